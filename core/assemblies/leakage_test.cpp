@@ -54,9 +54,10 @@ void PrintTo(const LeakageCase& c, std::ostream* os)
 
 class LeakageCoefficientTest : public ::testing::TestWithParam<LeakageCase> {};
 
-// Each case was picked so that working the whole formula in double, or the
-// whole formula in single precision, lands on a neighbouring float: only the
-// prescribed mixture of the two gives these values.
+// The cases were picked so that together they tell every single-precision sum,
+// product and quotient of the formulas from the same step taken in double,
+// and the whole formula from its all-double and its all-single variants: only
+// the prescribed mixture gives all these values.
 TEST_P(LeakageCoefficientTest, PrescribedPrecision)
 {
     AssemblyParams params = GetParam().params;
@@ -67,32 +68,57 @@ INSTANTIATE_TEST_SUITE_P(
     Types, LeakageCoefficientTest,
     ::testing::Values(
         LeakageCase{1,
-                    {.delta = 0.71f, .a = 1.96f, .b = 3.34f, .c = 4.67f, .h1 = 0.54f, .h11 = 0.39f,
-                     .h2 = 0.33f, .h22 = 1.85f, .h3 = 1.49f, .h33 = 1.94f},
-                    0x1.0cdd42p+5f},
+                    {.delta = 0.17f, .a = 0.64f, .b = 2.34f, .c = 2.66f, .h1 = 1.35f, .h11 = 1.26f, .h2 = 0.74f,
+                     .h22 = 1.72f, .h3 = 0.75f, .h33 = 1.92f},
+                    0x1.2cf69cp+1f},
+        LeakageCase{1,
+                    {.delta = 0.7f, .a = 2.19f, .b = 3.44f, .c = 6.59f, .h1 = 1.75f, .h11 = 2.04f, .h2 = 0.58f,
+                     .h22 = 0.44f, .h3 = 0.98f, .h33 = 1.84f},
+                    0x1.fe351p+1f},
         LeakageCase{2,
-                    {.delta = 0.71f, .a = 0.66f, .b = 2.22f, .c = 2.57f, .h1 = 1.22f, .h11 = 1.42f,
-                     .h2 = 1.93f, .h22 = 1.87f},
-                    0x1.34e70ap+2f},
+                    {.delta = 0.44f, .a = 1.34f, .b = 2.87f, .c = 4.5f, .h1 = 1.48f, .h11 = 0.45f, .h2 = 1.2f,
+                     .h22 = 0.67f},
+                    0x1.948c0ep+2f},
+        LeakageCase{2,
+                    {.delta = 0.66f, .a = 1.12f, .b = 2.3f, .c = 4.86f, .h1 = 1.03f, .h11 = 0.74f, .h2 = 1.06f,
+                     .h22 = 1.29f},
+                    0x1.c06454p+2f},
+        LeakageCase{3, {.delta = 0.47f, .a = 0.72f, .h1 = 1.6f, .h11 = 2.56f}, 0x1.e10f14p+0f},
         LeakageCase{3, {.delta = 0.93f, .a = 0.65f, .h1 = 2.4f, .h11 = 0.36f}, 0x1.8447dep+2f},
-        LeakageCase{4, {.delta = 0.78f, .a = 0.73f, .h1 = 2.45f, .h11 = 0.67f, .L_nak = 1.27f},
-                    0x1.a1d4a4p+2f},
+        LeakageCase{4, {.delta = 0.17f, .a = 2.34f, .h1 = 2.71f, .h11 = 0.67f, .L_nak = 1.91f}, 0x1.44e1dcp+1f},
+        LeakageCase{4, {.delta = 0.58f, .a = 2.01f, .h1 = 0.97f, .h11 = 1.11f, .L_nak = 0.95f}, 0x1.57ce12p+2f},
+        LeakageCase{4, {.delta = 0.78f, .a = 0.73f, .h1 = 2.45f, .h11 = 0.67f, .L_nak = 1.27f}, 0x1.a1d4a4p+2f},
         LeakageCase{5,
-                    {.delta = 0.09f, .a = 2.33f, .h1 = 1.17f, .h11 = 1.17f, .L_nak = 1.77f, .D_nak = 1.16f},
-                    0x1.fe7336p+0f},
+                    {.delta = 0.68f, .a = 0.53f, .h1 = 2.35f, .h11 = 2.35f, .L_nak = 1.98f, .D_nak = 0.65f},
+                    0x1.44b8bep+5f},
         LeakageCase{6,
-                    {.delta = 0.92f, .a = 2.63f, .c = 1.03f, .h11 = 1.79f, .h22 = 0.81f, .t = 0.82f,
-                     .L_mag = 2.27f},
-                    0x1.a8d0ecp+2f},
-        LeakageCase{7, {.delta = 0.97f, .a = 2.41f, .b = 1.52f, .c = 2.73f, .h1 = 1.04f, .h11 = 0.31f},
-                    0x1.f7f18ep+3f},
+                    {.delta = 0.06f, .a = 2.31f, .c = 1.87f, .h11 = 2.51f, .h22 = 1.25f, .t = 0.41f,
+                     .L_mag = 1.39f},
+                    0x1.b6cddep+0f},
+        LeakageCase{6,
+                    {.delta = 0.77f, .a = 1.34f, .c = 0.51f, .h11 = 2.68f, .h22 = 0.76f, .t = 0.85f,
+                     .L_mag = 0.33f},
+                    0x1.0226f6p+2f},
+        LeakageCase{7, {.delta = 0.85f, .a = 2.43f, .b = 0.62f, .c = 2.86f, .h1 = 1.82f, .h11 = 2.03f},
+                    0x1.b5a0dap+1f},
+        LeakageCase{7, {.delta = 0.45f, .a = 1.34f, .b = 2.48f, .c = 1.56f, .h1 = 1.1f, .h11 = 1.35f},
+                    0x1.f5343ep+1f},
         // Also tells 1.1 * f(delta / (h1 * h11)) from (1.1 * delta) / (h1 * h11).
         LeakageCase{8, {.delta = 0.27f, .h1 = 1.89f, .h11 = 0.44f, .D_magn = 2.56f, .d_magn = 1.7f},
                     0x1.49a936p+1f},
+        LeakageCase{8, {.delta = 0.95f, .h1 = 1.11f, .h11 = 2.09f, .D_magn = 2.66f, .d_magn = 1.73f},
+                    0x1.bb5f28p+1f},
         LeakageCase{9,
-                    {.delta = 0.91f, .a = 0.22f, .b = 1.78f, .c = 0.84f, .h_pm = 2.75f, .A_pm = 1.02f,
-                     .D = 0.54f},
-                    0x1.cf9aa8p+1f}));
+                    {.delta = 0.61f, .a = 1.41f, .b = 2.97f, .c = 0.18f, .h_pm = 0.46f, .A_pm = 2.07f,
+                     .D = 3.66f},
+                    0x1.979c3cp+0f},
+        LeakageCase{9,
+                    {.delta = 0.23f, .a = 0.82f, .b = 1.76f, .c = 1.66f, .h_pm = 2.55f, .A_pm = 2.99f,
+                     .D = 2.95f},
+                    0x1.90cf46p+0f},
+        LeakageCase{9,
+                    {.delta = 0.9f, .a = 1.34f, .b = 2.9f, .c = 0.62f, .h_pm = 0.35f, .A_pm = 0.79f, .D = 2.05f},
+                    0x1.1725dp+1f}));
 
 TEST(LeakageCoefficientTest, Type6ReplacesCByTheOpeningBetweenTheShoes)
 {
