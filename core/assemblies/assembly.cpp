@@ -64,6 +64,9 @@ void CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue
     if (type < 1 || type > 9) {
         return;
     }
+    // First, so that an index the catalogue refuses leaves everything as it was.
+    catalogue.GetMaterialParams(materialIndex, record);
+
     const float delta = params.delta;
     const float S_delta = GapSection(type, params);
     const MagnetShape magnet = MagnetOf(type, params);
@@ -74,8 +77,6 @@ void CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue
     const float G_delta = SIGMA * S_delta / delta;
     const float alpha = std::atan(G_delta * l_m / S_m);
     const auto alphaDeg = static_cast<float>(static_cast<double>(180.0f * alpha) / kPi);
-
-    catalogue.GetMaterialParams(materialIndex, record);
 
     // The slope comes from the angle in degrees, rounded on the way there and
     // back, not from alpha itself.

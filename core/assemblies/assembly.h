@@ -43,6 +43,8 @@ namespace korvex {
 // is left as it was); the caller keeps it for the graph. `results` receives
 // SIGMA, G_delta, l_m, alpha, alphaDeg, S_m, S_delta, B_pm, B_rz, H_pm, H_rz and
 // B_aver; every other field keeps its value. Type 6 also rewrites params.c.
+// An index outside the catalogue is refused by the catalogue (std::out_of_range)
+// before anything is written.
 //
 // Nothing is validated: the caller has checked the type's size rules. A load
 // line without a working point (a slope that is not a number, as from type 8

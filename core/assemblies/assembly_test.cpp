@@ -11,6 +11,7 @@
 #include <numbers>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 
 namespace korvex {
@@ -261,7 +262,8 @@ TEST_P(WritesOnlyItsOwnFieldsTest, OtherFieldsKeepTheirValues)
     if (c.type <= 9) {
         CalculateAssembly(c.type, params, Catalogue(), 0, record, results);
     } else if (c.type == 10) {
-        CalculateRadialGapSystem(params, Catalogue(), 0, record, results);
+        const bool solved = CalculateRadialGapSystem(params, Catalogue(), 0, record, results);
+        EXPECT_EQ(solved, c.results.contains("Hk"));
     } else {
         CalculateAttractionForce(params, Catalogue(), 0, record, results);
     }
@@ -347,6 +349,32 @@ TEST(CalculateAssemblyTest, TypeOutsideOneToNineChangesNothing)
         EXPECT_EQ(0, std::memcmp(&params, &paramsBefore, sizeof params)) << "type " << type;
         EXPECT_EQ(0, std::memcmp(&results, &resultsBefore, sizeof results)) << "type " << type;
         EXPECT_EQ(record, MaterialRecord{}) << "type " << type;
+    }
+}
+
+TEST(CalculateAssemblyTest, IndexOutsideTheCatalogueWritesNothing)
+{
+    // The catalogue refuses the index before any result is written.
+    for (int type : {6, 10, 11}) {
+        AssemblyParams params{.delta = 0.12f, .a = 2.4f, .c = 1.0f, .h11 = 1.3f, .h22 = 1.1f, .t = 0.9f,
+                              .L_mag = 1.6f, .D = 3.0f, .DpN = 4.0f, .dpn = 2.2f, .dk = 2.0f, .d = 0.5f,
+                              .dpm = 2.5f, .Dpm = 6.0f, .hpn = 1.0f, .hpm = 2.0f, .hk = 1.0f, .dm = 1.0f,
+                              .L3 = 1.0f, .Lm = 1.0f};
+        const AssemblyParams paramsBefore = params;
+        AssemblyResults results = Filled(kResultFields, 7.0f);
+        const AssemblyResults resultsBefore = results;
+        MaterialRecord record;
+        const int index = MaterialCatalogue::kCount;
+        if (type == 6) {
+            EXPECT_THROW(CalculateAssembly(type, params, Catalogue(), index, record, results), std::out_of_range);
+        } else if (type == 10) {
+            EXPECT_THROW(static_cast<void>(CalculateRadialGapSystem(params, Catalogue(), index, record, results)),
+                         std::out_of_range);
+        } else {
+            EXPECT_THROW(CalculateAttractionForce(params, Catalogue(), index, record, results), std::out_of_range);
+        }
+        EXPECT_EQ(0, std::memcmp(&params, &paramsBefore, sizeof params)) << "type " << type;
+        EXPECT_EQ(0, std::memcmp(&results, &resultsBefore, sizeof results)) << "type " << type;
     }
 }
 

@@ -35,7 +35,9 @@ std::int32_t CoerciveForceHcB(const MaterialRecord& record);
 // material of catalogue index `materialIndex`. `record` receives the
 // material's eight curve values in the 4πM form (its Mc is left as it was);
 // `results` receives S_m and F, every other field keeps its value. Nothing is
-// validated: the assembly dialog keeps S_cup and q positive.
+// validated: the assembly dialog keeps S_cup and q positive. An index outside
+// the catalogue is refused by the catalogue (std::out_of_range) before
+// anything is written.
 void CalculateAttractionForce(const AssemblyParams& params, const MaterialCatalogue& catalogue,
                               std::int32_t materialIndex, MaterialRecord& record,
                               AssemblyResults& results);

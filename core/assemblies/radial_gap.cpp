@@ -76,6 +76,10 @@ bool CalculateRadialGapSystem(AssemblyParams& params, const MaterialCatalogue& c
                               std::int32_t materialIndex, MaterialRecord& record,
                               AssemblyResults& results)
 {
+    // First, so that an index the catalogue refuses leaves everything as it was.
+    catalogue.GetMaterialParams(materialIndex, record);
+    ConvertCurveToB(record);
+
     const AssemblyParams& p = params;
     params.delta = (p.dpn - p.dk) / 2.0f;
     const float delta = params.delta;
@@ -132,9 +136,6 @@ bool CalculateRadialGapSystem(AssemblyParams& params, const MaterialCatalogue& c
     results.Gtot = Gtot;
     results.S_k = S_k;
     results.S_m = S_m;
-
-    catalogue.GetMaterialParams(materialIndex, record);
-    ConvertCurveToB(record);
 
     const float hpm = p.hpm;
     SteelBracket bracket;

@@ -70,7 +70,7 @@ struct SteelBracket {
 // point (H = 0) already qualifies, which only a circuit with Gin <= 0 can do and
 // which leaves nothing to bracket, and when Hc is below 100, which gives no
 // step to scan with (no catalogue grade has such an Hc).
-bool FindSteelCrossing(const MaterialRecord& record, float hpm, float Gin, float Gout, float Gtot,
+[[nodiscard]] bool FindSteelCrossing(const MaterialRecord& record, float hpm, float Gin, float Gout, float Gtot,
                        float S_k, float S_m, SteelBracket& bracket);
 
 // Crossing (X, Y) of the line through (x1, y1), (x2, y2) with the line through
@@ -91,12 +91,13 @@ void IntersectLines(float x1, float y1, float x2, float y2, float x3, float y3, 
 // true when the scan found a crossing; only then are Hk, Bk, H_pm, B_pm and
 // B_gap written. On false they keep the values of the last calculation that
 // found one (zero before), and the caller must not present them as this
-// calculation's results.
+// calculation's results. An index outside the catalogue is refused by the
+// catalogue (std::out_of_range) before anything is written.
 //
 // Nothing is validated: with dpm <= dk the logarithm of G5 is taken of zero or
 // a negative number, the circuit values are not finite and no crossing is
 // found.
-bool CalculateRadialGapSystem(AssemblyParams& params, const MaterialCatalogue& catalogue,
+[[nodiscard]] bool CalculateRadialGapSystem(AssemblyParams& params, const MaterialCatalogue& catalogue,
                               std::int32_t materialIndex, MaterialRecord& record,
                               AssemblyResults& results);
 

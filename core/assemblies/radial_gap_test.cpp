@@ -188,7 +188,7 @@ TEST(RadialGapTest, RecordStaysInTheInductionForm)
     AssemblyParams params = kExample;
     MaterialRecord record;
     AssemblyResults results;
-    CalculateRadialGapSystem(params, Catalogue(), 0, record, results);
+    ASSERT_TRUE(CalculateRadialGapSystem(params, Catalogue(), 0, record, results));
     EXPECT_EQ(record, (MaterialRecord{530, 396, 1604, 277, 2923, 88, 4512, 5000, -530}));
 }
 
