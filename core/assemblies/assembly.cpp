@@ -1,0 +1,108 @@
+#include "core/assemblies/assembly.h"
+
+#include "core/assemblies/leakage.h"
+#include "core/materials/curves.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace korvex {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct MagnetShape {
+    float S_m;
+    float l_m;
+};
+
+// Cross-section and length along the magnetization of the magnet of `type`,
+// from the dimensions as entered (before type 6 rewrites c).
+MagnetShape MagnetOf(int type, const AssemblyParams& p)
+{
+    switch (type) {
+    case 1:
+        return {p.h3 * p.h33, p.c};
+    case 2:
+        return {p.h2 * p.h22, 2.0f * p.b};
+    case 3:
+    case 4:
+        return {p.h1 * p.h11, 2.0f * p.a};
+    case 5:
+        return {static_cast<float>(kPi * p.h1 * p.h1) / 4.0f, 2.0f * p.a};
+    case 6:
+        return {p.h22 * p.c, 2.0f * p.L_mag};
+    case 7:
+        return {p.h11 * p.c, 2.0f * p.b};
+    case 8: {
+        const float width = p.D_magn - p.d_magn;
+        const float sum = p.D_magn + p.d_magn;
+        return {p.h11 * width / 2.0f, static_cast<float>(kPi * sum) / 2.0f};
+    }
+    default:  // 9
+        return {2.0f * p.A_pm * p.b, p.h_pm};
+    }
+}
+
+float GapSection(int type, const AssemblyParams& p)
+{
+    switch (type) {
+    case 6:
+        return p.h11 * p.t;
+    case 9:
+        return p.D * p.b;
+    default:
+        return p.h1 * p.h11;
+    }
+}
+
+}  // namespace
+
+void CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue& catalogue,
+                       std::int32_t materialIndex, MaterialRecord& record, AssemblyResults& results)
+{
+    if (type < 1 || type > 9) {
+        return;
+    }
+    // First, so that an index the catalogue refuses leaves everything as it was.
+    catalogue.GetMaterialParams(materialIndex, record);
+
+    const float delta = params.delta;
+    const float S_delta = GapSection(type, params);
+    const MagnetShape magnet = MagnetOf(type, params);
+    const float S_m = magnet.S_m;
+    const float l_m = magnet.l_m;
+
+    const float SIGMA = LeakageCoefficient(params, type);
+    const float G_delta = SIGMA * S_delta / delta;
+    const float alpha = std::atan(G_delta * l_m / S_m);
+    const auto alphaDeg = static_cast<float>(static_cast<double>(180.0f * alpha) / kPi);
+
+    // The slope comes from the angle in degrees, rounded on the way there and
+    // back, not from alpha itself.
+    const auto alphaRad = static_cast<float>(static_cast<double>(alphaDeg) * kPi / 180.0);
+    const float s = std::tan(alphaRad) + 1.0f;
+    const OperatingPoint point = FindOperatingPoint(record, s);
+    const float H_pm = point.H;
+    const float B_pm = point.M - H_pm;
+
+    const float B_rz = B_pm * S_m / (SIGMA * S_delta);
+    const float mmf = H_pm * l_m;
+    const auto H_rz = static_cast<float>(static_cast<double>(mmf) / (1.15 * delta));
+    const float B_aver = (B_rz + H_rz) / 2.0f;
+
+    results.SIGMA = SIGMA;
+    results.G_delta = G_delta;
+    results.l_m = l_m;
+    results.alpha = alpha;
+    results.alphaDeg = alphaDeg;
+    results.S_m = S_m;
+    results.S_delta = S_delta;
+    results.B_pm = B_pm;
+    results.B_rz = B_rz;
+    results.H_pm = H_pm;
+    results.H_rz = H_rz;
+    results.B_aver = B_aver;
+}
+
+}  // namespace korvex
