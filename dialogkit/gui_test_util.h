@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace dlgkit::test {
 
@@ -63,5 +64,31 @@ inline void OnNextModal(std::function<void(QWidget*)> action, int timeoutMs = 50
     });
     timer->start();
 }
+
+// While it lives, hands every modal window that opens to `action`, which must
+// close it; counts them.
+class ModalWatcher {
+public:
+    explicit ModalWatcher(std::function<void(QWidget*)> action) : m_action(std::move(action))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget* modal = TopModalWindow(); modal != nullptr && !m_busy) {
+                m_busy = true;
+                ++m_count;
+                m_action(modal);
+                m_busy = false;
+            }
+        });
+        m_timer.start();
+    }
+    [[nodiscard]] int count() const { return m_count; }
+
+private:
+    std::function<void(QWidget*)> m_action;
+    QTimer m_timer;
+    int m_count = 0;
+    bool m_busy = false;
+};
 
 }  // namespace dlgkit::test
