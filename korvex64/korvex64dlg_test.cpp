@@ -5,6 +5,7 @@
 #include "dialogkit/message_box.h"
 #include "dialogkit/modal.h"
 #include "korvex64/about_dlg.h"
+#include "korvex64/korvex64.h"
 #include "korvex64/korvex64dlg.h"
 #include "korvex64/magn_elements_dlg.h"
 #include "korvex64/magn_systems_dlg.h"
@@ -246,6 +247,24 @@ TEST(MainWindowRun, ClosingTheMainWindowClosesEveryWindowAndEndsTheRun)
     }
     EXPECT_FALSE(dlg.isVisible());
     dlgkit::SetMainWindow(nullptr);
+}
+
+TEST(StartUp, InitInstanceRunsTheMainWindowModallyAndReturnsFalseWhenItCloses)
+{
+    CKorvex64App app;
+    EXPECT_TRUE(dlgkit::IsHtmlHelpEnabled()) << "the application turns help on";
+    QString caption;
+    bool isMain = false;
+    OnNextModal([&](QWidget* modal) {
+        caption = modal->windowTitle();
+        isMain = modal == dlgkit::MainWindow();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(caption, "Magnetic Field Calculation");
+    EXPECT_TRUE(isMain);
+    EXPECT_EQ(dlgkit::MainWindow(), nullptr);
+    dlgkit::SetHtmlHelpEnabled(false);
 }
 
 }  // namespace
