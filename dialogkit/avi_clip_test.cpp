@@ -16,7 +16,7 @@
 namespace dlgkit {
 namespace {
 
-using test::ClipSpec;
+using test::TestClip;
 using test::MakeAvi;
 
 const QRgb kBlack = qRgb(0, 0, 0);
@@ -30,9 +30,9 @@ QByteArray Frame8(char bottom, char top)
     return QByteArray(4, bottom) + QByteArray(4, top);
 }
 
-ClipSpec ThreeColourClip()
+TestClip ThreeColourClip()
 {
-    ClipSpec s;
+    TestClip s;
     s.palette = {kBlack, kRed, kGreen, kBlue};
     s.frames = {Frame8(1, 1), Frame8(2, 2), Frame8(3, 3)};
     return s;
@@ -51,7 +51,7 @@ QByteArray Bytes(std::initializer_list<int> values)
 
 TEST(AviClip, ReadsUncompressedPalettizedFramesBottomUp)
 {
-    ClipSpec s;
+    TestClip s;
     s.palette = {kBlack, kRed, kGreen, kBlue};
     s.frames = {Frame8(1, 2), Frame8(3, 3)};
     AviClip clip;
@@ -71,7 +71,7 @@ TEST(AviClip, ReadsUncompressedPalettizedFramesBottomUp)
 
 TEST(AviClip, Rle8FramesDrawOverThePreviousFrame)
 {
-    ClipSpec s;
+    TestClip s;
     s.compression = 1;
     s.frameId = "00dc";
     s.palette = {kBlack, kRed, kGreen, kBlue};
@@ -102,7 +102,7 @@ TEST(AviClip, Rle8FramesDrawOverThePreviousFrame)
 
 TEST(AviClip, Reads24BitFramesWithPaddedRows)
 {
-    ClipSpec s;
+    TestClip s;
     s.width = 2;
     s.height = 2;
     s.bitCount = 24;
@@ -127,19 +127,19 @@ TEST(AviClip, RefusesWhatItCannotPlay)
     EXPECT_FALSE(clip.Parse(good.left(good.size() / 2))) << "truncated";
     EXPECT_FALSE(clip.IsValid());
 
-    ClipSpec sixteen = ThreeColourClip();
+    TestClip sixteen = ThreeColourClip();
     sixteen.bitCount = 16;
     EXPECT_FALSE(clip.Parse(MakeAvi(sixteen)));
 
-    ClipSpec noFrames = ThreeColourClip();
+    TestClip noFrames = ThreeColourClip();
     noFrames.frames.clear();
     EXPECT_FALSE(clip.Parse(MakeAvi(noFrames)));
 
-    ClipSpec otherStream = ThreeColourClip();
+    TestClip otherStream = ThreeColourClip();
     otherStream.frameId = "01wb";
     EXPECT_FALSE(clip.Parse(MakeAvi(otherStream))) << "chunks of another stream are no frames";
 
-    ClipSpec shortFrame = ThreeColourClip();
+    TestClip shortFrame = ThreeColourClip();
     shortFrame.frames[1] = QByteArray(3, '\1');
     ASSERT_TRUE(clip.Parse(MakeAvi(shortFrame)));
     QImage frame;
@@ -210,7 +210,7 @@ TEST_F(AnimateControlTest, MissingOrDamagedClipLeavesTheControlEmptyWithoutAMess
     EXPECT_FALSE(control.IsPlaying());
     EXPECT_TRUE(control.CurrentImage().isNull());
 
-    ClipSpec damaged = ThreeColourClip();
+    TestClip damaged = ThreeColourClip();
     damaged.frames[2] = QByteArray(2, '\1');
     Write("Pictures/T2.avi", MakeAvi(damaged));
     EXPECT_FALSE(control.Open("Pictures/T2.avi")) << "a clip damaged half-way is refused whole";
@@ -222,7 +222,7 @@ TEST_F(AnimateControlTest, MissingOrDamagedClipLeavesTheControlEmptyWithoutAMess
 
 TEST_F(AnimateControlTest, TransparentClipShowsTheBackgroundForTheFirstPixelsColour)
 {
-    ClipSpec s;
+    TestClip s;
     s.palette = {kBlack, kRed, kGreen, kBlue, kRed, kGreen};
     // Top row green, bottom row red; entries 2 and 5 are both green.
     s.frames = {QByteArray(4, '\1') + QByteArray(4, '\2'), QByteArray(4, '\4') + QByteArray(4, '\5')};

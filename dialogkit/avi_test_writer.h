@@ -38,7 +38,7 @@ inline QByteArray ListOf(const char* type, const QByteArray& data)
     return ChunkOf("LIST", QByteArray(type, 4) + data);
 }
 
-struct ClipSpec {
+struct TestClip {
     int width = 4;
     int height = 2;
     int bitCount = 8;
@@ -49,7 +49,7 @@ struct ClipSpec {
     const char* frameId = "00db";
 };
 
-inline QByteArray MakeAvi(const ClipSpec& s)
+inline QByteArray MakeAvi(const TestClip& s)
 {
     QByteArray avih;
     PutU32(avih, s.usPerFrame);

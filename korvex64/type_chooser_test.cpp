@@ -282,7 +282,7 @@ protected:
         // preview.
         const char* names[] = {"Pictures/FS1.avi", "Pictures/FS2.avi", "Pictures/S1.avi", "Pictures/s10.avi"};
         for (int i = 0; i < 4; ++i) {
-            dlgkit::test::ClipSpec clip;
+            dlgkit::test::TestClip clip;
             clip.palette = {qRgb(0, 0, 0), kColours[i]};
             const QByteArray frame = QByteArray(4, '\1') + QByteArray(4, '\0');
             clip.frames = {frame, frame, frame};
