@@ -29,6 +29,7 @@ int Application::Run(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     InitInstance();
     CloseHelpWindow();
+    ReleaseOrphanWindows();
     SetMainWindow(nullptr);
     return 0;
 }
