@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace dlgkit {
@@ -145,6 +146,24 @@ private:
     std::vector<QPointer<QWidget>> m_modals;
 };
 
+// Calls back when the watched widget hides.
+class ModalEndWatcher : public QObject {
+public:
+    ModalEndWatcher(QWidget* watched, std::function<void()> onHide) : m_onHide(std::move(onHide)) { watched->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            m_onHide();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onHide;
+};
+
 }  // namespace
 
 QWidget* SafeOwner(QWidget* hint)
@@ -240,12 +259,19 @@ bool IsInputBlocked(const QWidget* window)
 void RunModal(QWidget& modal, QWidget* owner, const std::function<bool()>& isOpen)
 {
     ModalScope scope(&modal, owner);
+    QEventLoop loop;
+    // The run ends when the box hides (EndDialog, DestroyWindow, a message
+    // box's button) and is no longer open.
+    ModalEndWatcher watcher(&modal, [&] {
+        if (!isOpen()) {
+            loop.quit();
+        }
+    });
     modal.show();
     modal.raise();
     modal.activateWindow();
-    QEventLoop loop;
-    while (isOpen()) {
-        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (isOpen()) {
+        loop.exec(QEventLoop::DialogExec);
     }
 }
 
