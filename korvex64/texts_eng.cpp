@@ -2,7 +2,6 @@
 #include "korvex64/texts.h"
 
 #include <array>
-#include <utility>
 
 namespace korvex64 {
 namespace {

@@ -69,10 +69,4 @@ private:
     QString m_helpTopic;
 };
 
-// The chooser templates' shared parts.
-namespace chooser_ids {
-inline constexpr int kSettings = 1;  // IDOK
-inline constexpr int kCancel = 2;    // IDCANCEL
-}  // namespace chooser_ids
-
 }  // namespace korvex64
