@@ -360,6 +360,10 @@ TEST_F(PreviewTest, CancelStopsThePreviewAndTheObjectStillAnswers)
     EXPECT_EQ(record.Hc, 530);
     EXPECT_EQ(record.Br, 5000);
     EXPECT_EQ(record.Mc, 77) << "Mc is not written";
+    korvex::MaterialRecord untouched = record;
+    dlg->GetMaterialParams(-1, untouched);
+    dlg->GetMaterialParams(63, untouched);
+    EXPECT_EQ(untouched, record) << "an index outside the catalogue leaves the record as it was";
     int type = 0;
     int material = -1;
     dlg->GetTypeAndMaterial(&type, &material);
