@@ -1,0 +1,98 @@
+// Controls of dialog templates that need more than a plain Qt widget. The
+// other kinds map onto Qt directly: push buttons (QPushButton), radio buttons,
+// check boxes, group boxes, labels and pictures (QLabel), edit boxes
+// (QLineEdit).
+#pragma once
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <QValidator>
+
+namespace dlgkit {
+
+// A drop-down list. Filling and selecting from code never notifies; a
+// selection the user changes (mouse or arrow keys) emits selChange() once per
+// change. Freshly filled, it has no selection.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget* parent = nullptr);
+
+    void ResetContent();
+    int AddString(const QString& text);  // index of the new item
+    [[nodiscard]] int GetCount() const { return count(); }
+    [[nodiscard]] int GetCurSel() const { return currentIndex(); }  // -1: none
+    void SetCurSel(int index);
+    [[nodiscard]] QString GetLBText(int index) const { return itemText(index); }
+
+signals:
+    void selChange();
+
+private:
+    int m_silent = 0;
+};
+
+// Accepts a text only when every character occurs in the set.
+class ValidCharsValidator : public QValidator {
+    Q_OBJECT
+public:
+    explicit ValidCharsValidator(QString validChars, QObject* parent = nullptr);
+    State validate(QString& input, int& pos) const override;
+    [[nodiscard]] const QString& validChars() const { return m_validChars; }
+
+private:
+    QString m_validChars;
+};
+
+// An edit box that takes a typed or pasted character only when it is in its
+// valid-character set (all characters when the set is empty). Text set from
+// code is not filtered.
+class MaskedEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit MaskedEdit(const QString& validChars, QWidget* parent = nullptr);
+    [[nodiscard]] QString validChars() const;
+};
+
+// A report-style list: columns with headers, rows of a label and sub-items.
+enum class ColumnAlign { Left, Center, Right };
+class ListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit ListView(bool singleSelection, QWidget* parent = nullptr);
+
+    // Inserts a column at `position` (0 = first), `width` pixels wide.
+    int InsertColumn(int position, const QString& header, ColumnAlign align, int width);
+    [[nodiscard]] int GetColumnCount() const { return columnCount(); }
+    [[nodiscard]] QString ColumnHeader(int column) const;
+    // Inserts row `index` with the label in column 0; returns its index.
+    int InsertItem(int index, const QString& label, bool selected = false);
+    void SetItemText(int row, int column, const QString& text);
+    [[nodiscard]] QString GetItemText(int row, int column) const;
+    [[nodiscard]] int GetItemCount() const { return topLevelItemCount(); }
+    [[nodiscard]] bool IsItemSelected(int row) const;
+    void DeleteAllItems() { clear(); }
+};
+
+// A framed area that shows a picture drawn elsewhere (off-screen), at its top
+// left corner or centred. The owner draws the picture once and hands it over;
+// every repaint copies it again.
+class DrawingArea : public QFrame {
+    Q_OBJECT
+public:
+    explicit DrawingArea(bool centerImage, QWidget* parent = nullptr);
+    void SetPicture(const QPixmap& picture);
+    [[nodiscard]] const QPixmap& Picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_picture;
+    bool m_centerImage;
+};
+
+}  // namespace dlgkit

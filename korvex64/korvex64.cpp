@@ -1,0 +1,32 @@
+#include "korvex64/korvex64.h"
+
+#include "dialogkit/resources.h"
+#include "korvex64/korvex64dlg.h"
+#include "korvex64/resource_ids.h"
+
+#include <QApplication>
+
+namespace korvex64 {
+
+CKorvex64App::CKorvex64App()
+{
+    // Every help request goes to the compiled help file beside the program.
+    EnableHtmlHelp();
+}
+
+bool CKorvex64App::InitInstance()
+{
+    // The desktop needs no control-class, OLE or shell set-up before the
+    // first window, and the program keeps no settings anywhere. The program
+    // file's icon stands for the program wherever the desktop shows it.
+    if (const QIcon icon = dlgkit::LoadIcon(IDR_MAINFRAME); !icon.isNull()) {
+        QApplication::setWindowIcon(icon);
+    }
+    CKorvex64Dlg dlg;
+    dlgkit::SetMainWindow(&dlg);
+    dlg.DoModal();
+    dlgkit::SetMainWindow(nullptr);
+    return false;
+}
+
+}  // namespace korvex64

@@ -1,0 +1,46 @@
+// Numbers shared by the main program's window templates and its code:
+// templates, controls, bitmaps, icons, strings and commands.
+#pragma once
+
+namespace korvex64 {
+
+// Window templates.
+inline constexpr int IDD_ABOUTBOX = 100;
+inline constexpr int IDD_KORVEX64_DIALOG = 102;
+inline constexpr int IDD_MAGNSYSTEMS = 131;
+inline constexpr int IDD_MAGNELEMENTS = 132;
+inline constexpr int IDD_STYPE1 = 134;
+inline constexpr int IDD_ETYPE1 = 135;
+inline constexpr int IDD_PROPERTY = 148;
+
+// Icons.
+inline constexpr int IDR_MAINFRAME = 128;
+inline constexpr int IDI_APPICON = 138;
+inline constexpr int IDI_ICON2 = 143;
+inline constexpr int IDI_ICON3 = 144;
+
+// Bitmaps: thumbnails of the element and assembly types, in type order.
+inline constexpr int kElementThumbnails[6] = {121, 122, 123, 124, 125, 126};
+inline constexpr int kAssemblyThumbnails[11] = {113, 141, 114, 115, 116, 117, 118, 119, 120, 1047, 1049};
+
+// Commands.
+inline constexpr int IDM_ABOUTBOX = 0x0010;
+
+// Controls of the main window.
+inline constexpr int IDC_EXAMPLES = 1003;
+inline constexpr int IDC_ELEMENTS = 1004;
+inline constexpr int IDC_ASSEMBLIES = 1005;
+inline constexpr int IDC_TEXTBOOK = 1006;
+
+// Controls of the choosers.
+inline constexpr int IDC_CHOOSER_HELP = 1005;
+inline constexpr int IDC_PREVIEW = 1016;
+inline constexpr int IDC_MATERIAL = 1017;
+inline constexpr int IDC_SHOW_PROPERTIES = 1045;
+inline constexpr int kTypeRadios[11] = {1006, 1008, 1010, 1012, 1018, 1020, 1022, 1024, 1026, 1030, 1032};
+
+// Controls of the property box.
+inline constexpr int IDC_PROPERTY_TITLE = 109;
+inline constexpr int kPropertyValueBoxes[8] = {1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027};
+
+}  // namespace korvex64

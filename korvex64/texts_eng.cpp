@@ -1,0 +1,107 @@
+// The texts of the English edition.
+#include "korvex64/texts.h"
+
+#include <array>
+
+namespace korvex64 {
+namespace {
+
+struct Entry {
+    TextId id;
+    const char16_t* text;
+};
+
+// clang-format off
+constexpr Entry kTexts[] = {
+    {TextId::MainCaption, u"Magnetic Field Calculation"},
+    {TextId::MainAssemblies, u"Magnet assemblies design calculation"},
+    {TextId::MainElements, u"Magnet elements design calculation"},
+    {TextId::MainExamples, u"Calculation examples"},
+    {TextId::MainTextbook, u"Background and training material, self-control questions"},
+    {TextId::MainExit, u"Exit"},
+    {TextId::MainHeading, u"Devices with Permanent Magnets"},
+    {TextId::MainSubheading, u"Design Automation"},
+    {TextId::MainAssembliesTip, u"9 типов магнитных систем"},
+    {TextId::MainExamplesTip, u"Примеры реальных расчётов"},
+    {TextId::MainTextbookTip, u"Учебник"},
+    {TextId::AboutMenuItem, u"&About Korvex project"},
+    {TextId::AboutCaption, u"About Korvex"},
+    {TextId::AboutVersion, u"Korvex, v. 4.0"},
+    {TextId::AboutOneLine, u"English edition"},
+    {TextId::AboutThreeLines, u"Magnetic fields of permanent magnets and design calculation of magnet assemblies"},
+    {TextId::AboutOk, u"ОК"},
+    {TextId::ElementsCaption, u"Magnet elements"},
+    {TextId::AssembliesCaption, u"Magnet assemblies"},
+    {TextId::ChooserSettings, u"Settings"},
+    {TextId::ChooserHelp, u"Help"},
+    {TextId::ChooserCancel, u"Cancel"},
+    {TextId::ElementsGroup, u"Elements"},
+    {TextId::AssembliesGroup, u"Assemblies"},
+    {TextId::ElementType1, u"Axially magnetized \nannular magnet"},
+    {TextId::ElementType2, u"Radially magnetized \nannular magnet"},
+    {TextId::ElementType3, u"Diametrically magnetized \nannular magnet"},
+    {TextId::ElementType4, u"Plate magnet magnetized \nalong the Z axis"},
+    {TextId::ElementType5, u"Radially magnetized \nsegment magnet"},
+    {TextId::ElementType6, u"Trapezoidal magnet"},
+    {TextId::AssemblyType1, u"Type 1"},
+    {TextId::AssemblyType2, u"Type 2"},
+    {TextId::AssemblyType3, u"Type 3"},
+    {TextId::AssemblyType4, u"Type 4"},
+    {TextId::AssemblyType5, u"Type 5"},
+    {TextId::AssemblyType6, u"Type 6"},
+    {TextId::AssemblyType7, u"Type 7"},
+    {TextId::AssemblyType8, u"Type 8"},
+    {TextId::AssemblyType9, u"Type 9"},
+    {TextId::AssemblyType10, u"Type 10"},
+    {TextId::AssemblyType11, u"Type 11"},
+    {TextId::ShowProperties, u"Show\nproperties\nin selecting"},
+    {TextId::InsufficientData, u"Insufficient data"},
+    {TextId::MaterialInTitle, u". Material "},
+    {TextId::AssemblyDialogCaption, u"Magnet assembly of Type  1. Material "},
+    {TextId::PropertiesTitle, u"Properties"},
+    {TextId::PropertiesSuffix, u" properties"},
+    {TextId::PropertyHc, u"Hc"},
+    {TextId::PropertyH2, u"H2"},
+    {TextId::PropertyM2, u"M2"},
+    {TextId::PropertyH3, u"H3"},
+    {TextId::PropertyM3, u"M3"},
+    {TextId::PropertyH4, u"H4"},
+    {TextId::PropertyM4, u"M4"},
+    {TextId::PropertyBr, u"Br"},
+    {TextId::PropertyOk, u"OK"},
+};
+// clang-format on
+
+constexpr auto kCount = static_cast<std::size_t>(TextId::Count);
+
+constexpr std::array<const char16_t*, kCount> BuildTable()
+{
+    std::array<const char16_t*, kCount> table{};
+    for (const Entry& e : kTexts) {
+        table[static_cast<std::size_t>(e.id)] = e.text;
+    }
+    return table;
+}
+
+constexpr auto kTable = BuildTable();
+
+constexpr bool EveryIdHasAText()
+{
+    for (const char16_t* text : kTable) {
+        if (text == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(EveryIdHasAText(), "the English table lacks a text");
+
+}  // namespace
+
+QString Text(TextId id)
+{
+    const auto index = static_cast<std::size_t>(id);
+    return index < kTable.size() ? QString::fromUtf16(kTable[index]) : QString();
+}
+
+}  // namespace korvex64
