@@ -23,6 +23,13 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> wanted(argv + 2, argv + argc);
   int failures = 0;
+  for (const std::string& name : wanted) {
+    const auto& all = korvex::clips::AllClips();
+    if (std::none_of(all.begin(), all.end(), [&](const auto& c) { return c.file == name; })) {
+      std::fprintf(stderr, "no clip named %s\n", name.c_str());
+      ++failures;
+    }
+  }
   for (const korvex::clips::ClipSpec& spec : korvex::clips::AllClips()) {
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), spec.file) == wanted.end()) {
       continue;

@@ -162,4 +162,60 @@ TEST(ElementPictures, ShowTheirCoordinateAxes) {
   }
 }
 
+// ---- help paragraphs ------------------------------------------------------------
+
+// The paragraph of each type in the help's geometry fragment names every input
+// box of the type.
+std::string ReadText(const char* path) {
+  QFile f(QString::fromLocal8Bit(path));
+  return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+std::string Section(const std::string& text, const std::string& from, const std::string& to) {
+  const auto a = text.find(from);
+  if (a == std::string::npos) {
+    return {};
+  }
+  const auto b = to.empty() ? std::string::npos : text.find(to, a + from.size());
+  return text.substr(a, b == std::string::npos ? std::string::npos : b - a);
+}
+
+TEST(HelpGeometry, EachTypeParagraphNamesAllItsInputs) {
+  const std::string html = ReadText(KORVEX_HELP_GEOMETRY);
+  ASSERT_FALSE(html.empty());
+  const std::string elements = Section(html, "<!-- elements.htm -->", "<!-- systems.htm -->");
+  const std::string systems = Section(html, "<!-- systems.htm -->", "");
+  ASSERT_FALSE(elements.empty());
+  ASSERT_FALSE(systems.empty());
+  const std::vector<std::string> grid = {"r_beg", "r_end", "step_r", "z_beg", "z_end", "step_z"};
+  const std::vector<std::string> plane = {"X1_beg", "X1_end", "step_X1", "Y1_beg", "Y1_end", "step_Y1", "Z1"};
+  auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<std::vector<std::string>> elementLabels = {
+      with({"d", "D", "H"}, grid),          with({"d", "D", "H"}, grid),
+      with({"d", "D", "H", "fi_a"}, grid),  with({"A", "B", "H"}, plane),
+      with({"R1", "R2", "H", "fi_c", "fi_a"}, grid), with({"a", "b", "c", "H", "F"}, plane)};
+  for (std::size_t k = 0; k < elementLabels.size(); ++k) {
+    const std::string head = "<h3>Type " + std::to_string(k + 1) + ":";
+    const std::string next = k + 1 < elementLabels.size() ? "<h3>Type " + std::to_string(k + 2) + ":" : "";
+    const std::string para = Section(elements, head, next);
+    ASSERT_FALSE(para.empty()) << head;
+    for (const auto& l : elementLabels[k]) {
+      EXPECT_NE(para.find("<code>" + l + "</code>"), std::string::npos) << "element type " << k + 1 << ": " << l;
+    }
+  }
+  const auto pictures = DimensionPictures();
+  for (int k = 1; k <= 11; ++k) {
+    const std::string head = "<h3>Type " + std::to_string(k) + "</h3>";
+    const std::string next = k < 11 ? "<h3>Type " + std::to_string(k + 1) + "</h3>" : "";
+    const std::string para = Section(systems, head, next);
+    ASSERT_FALSE(para.empty()) << head;
+    for (const auto& l : pictures[3 + k].labels) {
+      EXPECT_NE(para.find("<code>" + l + "</code>"), std::string::npos) << "assembly type " << k << ": " << l;
+    }
+  }
+}
+
 }  // namespace
