@@ -228,7 +228,7 @@ TEST_P(GoldenFiles, ByteForByte)
 INSTANTIATE_TEST_SUITE_P(Reference, GoldenFiles, ::testing::ValuesIn(kGolden),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ------------------------------------------------------------ the Part's rules
+// ------------------------------------------------------------ counts, files, working point
 
 TEST_F(ElementRunTest, CountsAndAllocationFollowTheSinglePrecisionRule)
 {
