@@ -435,6 +435,25 @@ TEST_F(ElementRunTest, TwoSuccessfulRunsInARow)
     EXPECT_EQ(first.pHzData.size(), 6u);
 }
 
+TEST_F(ElementRunTest, TrapezoidWithEverySizeZeroIsCalculatedAndHasNoField)
+{
+    ElementParams p;  // a, b, c, H, F all 0; a valid grid through the origin
+    p.X1_beg = -1.0f;
+    p.X1_end = 1.0f;
+    p.step_X1 = 0.5f;
+    p.Y1_beg = -1.0f;
+    p.Y1_end = 1.0f;
+    p.step_Y1 = 1.0f;
+    ASSERT_TRUE(Run(6, p, 0).complete());
+    EXPECT_EQ(m_tables.N, 0.0f);
+    EXPECT_TRUE(std::isfinite(m_tables.Hd) && std::isfinite(m_tables.Md));
+    for (const std::vector<float>* t : {&m_tables.pHrData, &m_tables.pHzData, &m_tables.pHfiData}) {
+        for (const float v : *t) {
+            EXPECT_EQ(v, 0.0f);
+        }
+    }
+}
+
 // ------------------------------------------------------------ refusals
 
 TEST_F(ElementRunTest, RefusedPlateTwiceInARowLeavesEmptyFilesAndTheLastResults)
