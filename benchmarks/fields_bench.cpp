@@ -1,0 +1,245 @@
+// The field kernels at representative points, each beside its straightforward
+// form (everything recomputed per sample), so the speed-up is measured in one
+// run: compare BM_<Kernel>/fast with BM_<Kernel>/literal.
+#include "core/fields/field_kernels.h"
+#include "core/fields/literal_kernels.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+template <auto Kernel>
+void BM_AxialRing(benchmark::State& state)
+{
+    float Hz = 0.0f;
+    float Hr = 0.0f;
+    for (auto _ : state) {
+        Kernel(2.0f, 5.0f, 4.0f, 3.5f, 1.0f, Hz, Hr);
+        benchmark::DoNotOptimize(Hz);
+        benchmark::DoNotOptimize(Hr);
+    }
+}
+BENCHMARK(BM_AxialRing<korvex::ComputeAxialRingField>)->Name("BM_AxialRing/fast");
+BENCHMARK(BM_AxialRing<korvex::literal::ComputeAxialRingField>)->Name("BM_AxialRing/literal");
+
+template <auto Kernel>
+void BM_RadialRing(benchmark::State& state)
+{
+    float Hz = 0.0f;
+    float Hr = 0.0f;
+    for (auto _ : state) {
+        Kernel(2.0f, 5.0f, 4.0f, 3.5f, 1.0f, Hz, Hr);
+        benchmark::DoNotOptimize(Hz);
+        benchmark::DoNotOptimize(Hr);
+    }
+}
+BENCHMARK(BM_RadialRing<korvex::ComputeRadialRingField>)->Name("BM_RadialRing/fast");
+BENCHMARK(BM_RadialRing<korvex::literal::ComputeRadialRingField>)->Name("BM_RadialRing/literal");
+
+template <auto Kernel>
+void BM_DiametricRing(benchmark::State& state)
+{
+    float Hz = 0.0f;
+    float Hr = 0.0f;
+    float Hfi = 0.0f;
+    for (auto _ : state) {
+        Kernel(2.0f, 5.0f, 4.0f, 3.5f, 1.0f, 0.7f, Hz, Hr, Hfi);
+        benchmark::DoNotOptimize(Hz);
+        benchmark::DoNotOptimize(Hr);
+        benchmark::DoNotOptimize(Hfi);
+    }
+}
+BENCHMARK(BM_DiametricRing<korvex::ComputeDiametricRingField>)->Name("BM_DiametricRing/fast");
+BENCHMARK(BM_DiametricRing<korvex::literal::ComputeDiametricRingField>)->Name("BM_DiametricRing/literal");
+
+template <auto Kernel>
+void BM_Plate(benchmark::State& state)
+{
+    float Hx = 0.0f;
+    float Hy = 0.0f;
+    float Hz = 0.0f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Kernel(10.0f, 20.0f, 2.0f, 5.0f, 3.0f, 2.0f, Hx, Hy, Hz));
+        benchmark::DoNotOptimize(Hx);
+        benchmark::DoNotOptimize(Hy);
+        benchmark::DoNotOptimize(Hz);
+    }
+}
+BENCHMARK(BM_Plate<korvex::ComputePlateField>)->Name("BM_Plate/fast");
+BENCHMARK(BM_Plate<korvex::literal::ComputePlateField>)->Name("BM_Plate/literal");
+
+template <auto Kernel>
+void BM_Segment(benchmark::State& state)
+{
+    float Hz = 0.0f;
+    float Hr = 0.0f;
+    float Hfi = 0.0f;
+    for (auto _ : state) {
+        Kernel(10.0f, 20.0f, 5.0f, 1.0f, 25.0f, 3.0f, 0.2f, Hz, Hr, Hfi);
+        benchmark::DoNotOptimize(Hz);
+        benchmark::DoNotOptimize(Hr);
+        benchmark::DoNotOptimize(Hfi);
+    }
+}
+BENCHMARK(BM_Segment<korvex::ComputeSegmentField>)->Name("BM_Segment/fast");
+BENCHMARK(BM_Segment<korvex::literal::ComputeSegmentField>)->Name("BM_Segment/literal");
+
+template <auto Kernel>
+void BM_Trapezoid(benchmark::State& state)
+{
+    float Hx = 0.0f;
+    float Hy = 0.0f;
+    float Hz = 0.0f;
+    for (auto _ : state) {
+        Kernel(5.0f, 10.0f, 6.0f, 4.0f, 8.0f, 2.0f, 3.0f, 3.0f, Hx, Hy, Hz);
+        benchmark::DoNotOptimize(Hx);
+        benchmark::DoNotOptimize(Hy);
+        benchmark::DoNotOptimize(Hz);
+    }
+}
+BENCHMARK(BM_Trapezoid<korvex::ComputeTrapezoidField>)->Name("BM_Trapezoid/fast");
+BENCHMARK(BM_Trapezoid<korvex::literal::ComputeTrapezoidField>)->Name("BM_Trapezoid/literal");
+
+}  // namespace
+
+// ----------------------------------------------------------------------------
+// One element calculation per type on a 41 x 41 grid, files included:
+// BM_Run<Type>/literal is the straightforward procedure (straightforward
+// kernels, every file its own pass over the grid, one thread),
+// BM_Run<Type>/threads:1 ours on one thread, BM_Run<Type>/threads:N ours on
+// N threads (N = the cores of the machine).
+
+#include "core/fields/element_run.h"
+#include "core/fields/literal_tables.h"
+#include "core/fields/parallel_grid.h"
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+korvex::ElementParams RunParams(int type)
+{
+    korvex::ElementParams p;
+    switch (type) {
+    case 1:
+    case 2:
+    case 3:
+        p.d = 4.0f;
+        p.D = 10.0f;
+        p.H = 4.0f;
+        p.r_beg = 0.0f;
+        p.r_end = 8.0f;
+        p.step_r = 0.2f;
+        p.z_beg = -4.0f;
+        p.z_end = 4.0f;
+        p.step_z = 0.2f;
+        p.fi_a = 0.7f;
+        break;
+    case 4:
+        p.A = 10.0f;
+        p.B = 20.0f;
+        p.H = 2.0f;
+        p.X1_beg = -20.0f;
+        p.X1_end = 20.0f;
+        p.step_X1 = 1.0f;
+        p.Y1_beg = -10.0f;
+        p.Y1_end = 10.0f;
+        p.step_Y1 = 0.5f;
+        p.Z1 = 1.5f;
+        break;
+    case 5:
+        p.d = 10.0f;
+        p.D = 20.0f;
+        p.H = 5.0f;
+        p.fi_c = 1.0f;
+        p.fi_a = 0.2f;
+        p.r_beg = 0.0f;
+        p.r_end = 40.0f;
+        p.step_r = 1.0f;
+        p.z_beg = -10.0f;
+        p.z_end = 10.0f;
+        p.step_z = 0.5f;
+        break;
+    default:
+        p.a = 5.0f;
+        p.b = 10.0f;
+        p.c = 6.0f;
+        p.H = 4.0f;
+        p.F = 8.0f;
+        p.X1_beg = -10.0f;
+        p.X1_end = 10.0f;
+        p.step_X1 = 0.5f;
+        p.Y1_beg = -10.0f;
+        p.Y1_end = 10.0f;
+        p.step_Y1 = 0.5f;
+        p.Z1 = 3.0f;
+        break;
+    }
+    return p;
+}
+
+class ScratchDirectory {
+public:
+    ScratchDirectory()
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("korvex_bench_" + std::to_string(std::random_device{}())))
+    {
+        std::filesystem::create_directories(m_path);
+    }
+    ~ScratchDirectory() { std::filesystem::remove_all(m_path); }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+void BM_RunLiteral(benchmark::State& state)
+{
+    const int type = static_cast<int>(state.range(0));
+    korvex::MaterialCatalogue catalogue;
+    catalogue.LoadBuiltinMaterials();
+    korvex::MaterialRecord record;
+    catalogue.GetMaterialParams(0, record);
+    korvex::FieldTableSet tables;
+    const ScratchDirectory dir;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(korvex::literal::CalculateFieldTables(korvex::literal::LiteralKernels(), type,
+                                                                         RunParams(type), record, tables, dir.path()));
+    }
+}
+
+void BM_Run(benchmark::State& state)
+{
+    const int type = static_cast<int>(state.range(0));
+    korvex::MaterialCatalogue catalogue;
+    catalogue.LoadBuiltinMaterials();
+    korvex::MaterialRecord record;
+    korvex::FieldTableSet tables;
+    const ScratchDirectory dir;
+    korvex::ElementRunOptions options;
+    options.directory = dir.path();
+    options.threads = static_cast<unsigned>(state.range(1));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            korvex::CalculateFieldTables(type, RunParams(type), 0, catalogue, record, tables, options));
+    }
+}
+
+void RunArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"type", "threads"});
+    for (int type = 1; type <= 6; ++type) {
+        b->Args({type, 1});
+        b->Args({type, static_cast<int>(korvex::DefaultThreadCount())});
+    }
+}
+
+BENCHMARK(BM_RunLiteral)->ArgName("type")->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Run)->Apply(RunArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "core/fields/element_run.h"
+
+#include "core/fields/parallel_grid.h"
+#include "core/fields/result_files.h"
+#include "core/fields/table_drivers.h"
+
+#include <new>
+#include <optional>
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
+
+namespace korvex {
+namespace {
+
+std::uint64_t DefaultTableMemoryLimit()
+{
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGE_SIZE)
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0) {
+        return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) / 2;
+    }
+#endif
+    return std::uint64_t{1} << 31;
+}
+
+void Release(FieldTableSet& t)
+{
+    t.nAlloc1 = 0;
+    t.nAlloc2 = 0;
+    std::vector<float>().swap(t.pHrData);
+    std::vector<float>().swap(t.pHzData);
+    std::vector<float>().swap(t.pHfiData);
+    std::vector<float>().swap(t.pAxis1);
+    std::vector<float>().swap(t.pAxis2);
+}
+
+struct Ranges {
+    float beg1, end1, step1;
+    float beg2, end2, step2;
+};
+
+Ranges GridOf(int type, const ElementParams& p)
+{
+    if (type == 4 || type == 6) {
+        return {p.X1_beg, p.X1_end, p.step_X1, p.Y1_beg, p.Y1_end, p.step_Y1};
+    }
+    return {p.r_beg, p.r_end, p.step_r, p.z_beg, p.z_end, p.step_z};
+}
+
+// Counts and allocates; the outcome when the grid cannot be held.
+std::optional<ElementRunOutcome> Allocate(FieldTableSet& t, int type, const ElementParams& params,
+                                          std::uint64_t memoryLimit)
+{
+    const Ranges g = GridOf(type, params);
+    const std::int64_t n2 = GridCount(g.beg2, g.end2, g.step2);
+    const std::int64_t n1 = GridCount(g.beg1, g.end1, g.step1);
+    if (n1 == 0 || n2 == 0) {
+        return ElementRunOutcome::GridEmpty;
+    }
+    if (n1 == kGridCountTooLarge || n2 == kGridCountTooLarge || n1 * n2 > 2147483647) {
+        return ElementRunOutcome::GridTooLarge;
+    }
+    const std::uint64_t tableCount = type <= 2 ? 2 : 3;
+    const auto cells = static_cast<std::uint64_t>(n1 * n2);
+    const std::uint64_t bytes = (tableCount * cells + static_cast<std::uint64_t>(n1 + n2)) * sizeof(float);
+    if (bytes > memoryLimit) {
+        return ElementRunOutcome::GridTooLarge;
+    }
+    try {
+        t.pHrData.resize(cells);
+        t.pHzData.resize(cells);
+        if (tableCount == 3) {
+            t.pHfiData.resize(cells);
+        }
+        t.pAxis1.resize(static_cast<std::size_t>(n1));
+        t.pAxis2.resize(static_cast<std::size_t>(n2));
+    } catch (const std::bad_alloc&) {
+        Release(t);
+        return ElementRunOutcome::GridTooLarge;
+    }
+    t.nAlloc2 = static_cast<std::int32_t>(n2);
+    t.nAlloc1 = static_cast<std::int32_t>(n1);
+    return std::nullopt;
+}
+
+bool RunDriver(TableRun& run, int type, const ElementParams& p)
+{
+    switch (type) {
+    case 1:
+        return TabulateAxialRing(run, p.d / 2.0f, p.D / 2.0f, p.H, p.r_beg, p.r_end, p.step_r, p.z_beg, p.z_end,
+                                 p.step_z);
+    case 2:
+        return TabulateRadialRing(run, p.d / 2.0f, p.D / 2.0f, p.H, p.r_beg, p.r_end, p.step_r, p.z_beg, p.z_end,
+                                  p.step_z);
+    case 3:
+        return TabulateDiametricRing(run, p.d / 2.0f, p.D / 2.0f, p.H, p.r_beg, p.r_end, p.step_r, p.z_beg,
+                                     p.z_end, p.step_z, p.fi_a);
+    case 4:
+        return TabulatePlate(run, p.A, p.B, p.H, p.X1_beg, p.X1_end, p.step_X1, p.Y1_beg, p.Y1_end, p.step_Y1,
+                             p.Z1);
+    case 5:
+        return TabulateSegment(run, p.d, p.D, p.H, p.fi_c, p.r_beg, p.r_end, p.step_r, p.z_beg, p.z_end,
+                               p.step_z, p.fi_a);
+    case 6:
+        return TabulateTrapezoid(run, p.a, p.b, p.c, p.H, p.F, p.X1_beg, p.X1_end, p.step_X1, p.Y1_beg, p.Y1_end,
+                                 p.step_Y1, p.Z1);
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+ElementRunResult CalculateFieldTables(int type, const ElementParams& params, std::int32_t materialIndex,
+                                      const MaterialCatalogue& catalogue, MaterialRecord& material,
+                                      FieldTableSet& tables, const ElementRunOptions& options)
+{
+    ElementRunResult result;
+    if (type < 1 || type > 6 || materialIndex < 0 || materialIndex >= catalogue.size()) {
+        return result;
+    }
+
+    Release(tables);
+    material = MaterialRecord{};
+    catalogue.GetMaterialParams(materialIndex, material);
+
+    const bool third = type >= 3;
+    ResultFile fileHr(options.directory, "Hr.xls");
+    ResultFile fileHz(options.directory, "Hz.xls");
+    std::optional<ResultFile> fileHfi;
+    if (third) {
+        fileHfi.emplace(options.directory, "H_fi.xls");
+    }
+
+    const std::uint64_t memoryLimit =
+        options.tableMemoryLimit != 0 ? options.tableMemoryLimit : DefaultTableMemoryLimit();
+    if (const std::optional<ElementRunOutcome> refused = Allocate(tables, type, params, memoryLimit)) {
+        result.outcome = *refused;
+    } else {
+        TableRun run{material,
+                     tables,
+                     fileHr,
+                     fileHz,
+                     fileHfi ? &*fileHfi : nullptr,
+                     options.threads != 0 ? options.threads : DefaultThreadCount()};
+        result.outcome = RunDriver(run, type, params) ? ElementRunOutcome::Complete : ElementRunOutcome::Refused;
+    }
+
+    if (third) {
+        fileHfi->Close();
+        fileHz.Close();
+        fileHr.Close();
+    } else {
+        fileHr.Close();
+        fileHz.Close();
+    }
+    for (const ResultFile* file : {&fileHr, &fileHz, fileHfi ? &*fileHfi : nullptr}) {
+        if (file != nullptr && !file->problem().empty()) {
+            result.unwrittenFiles.push_back({file->name(), file->problem()});
+        }
+    }
+    return result;
+}
+
+}  // namespace korvex

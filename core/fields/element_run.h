@@ -1,0 +1,80 @@
+// The element calculation run: one calculation of a magnet element, from
+// the dialog's parameters to filled tables and written result files.
+#pragma once
+
+#include "core/fields/field_tables.h"
+#include "core/materials/material_catalogue.h"
+#include "core/materials/material_record.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace korvex {
+
+enum class ElementRunOutcome {
+    // The tables, N, Hd, Md and the result files belong to this calculation.
+    Complete,
+    // "Can't perform calculation": the kernel gives no value at the element's
+    // centre point (the plate's centre refused or its Hz not produced, which
+    // every plate of thickness 0.02 mm or less meets, or a centre component
+    // that is not a number), or the type or material index is out of range.
+    Refused,
+    // The grid has more cells than a signed 32-bit count holds, or its tables
+    // need more memory than the limit (half the machine's memory by default).
+    GridTooLarge,
+    // An axis range gives no grid value (count below 1, or not a number).
+    GridEmpty,
+};
+
+// A result file that could not be opened, written or closed.
+struct ResultFileProblem {
+    std::string fileName;  // "Hr.xls", "Hz.xls" or "H_fi.xls"
+    std::string reason;    // the system's error text, e.g. "Permission denied"
+};
+
+struct ElementRunResult {
+    ElementRunOutcome outcome = ElementRunOutcome::Refused;
+    // In the order the files were opened; empty when every file was written.
+    // The tables are filled whether or not their files could be written.
+    std::vector<ResultFileProblem> unwrittenFiles;
+
+    [[nodiscard]] bool complete() const { return outcome == ElementRunOutcome::Complete; }
+};
+
+struct ElementRunOptions {
+    // Where the result files go; empty: the process's current directory.
+    std::filesystem::path directory;
+    // Threads evaluating the grid; 0: one per core.
+    unsigned threads = 0;
+    // Bytes the tables may take; 0: half the machine's physical memory.
+    std::uint64_t tableMemoryLimit = 0;
+};
+
+// One element calculation of `type` (1 to 6: axially, radially,
+// diametrically magnetized ring, plate, segment, trapezoid) with `params` and
+// the catalogue's material `materialIndex`. In this order:
+//   1. releases the tables `tables` holds;
+//   2. replaces `material` by the material's eight curve values (Mc = 0);
+//   3. creates or empties "Hr.xls", "Hz.xls" and, for types 3 to 6,
+//      "H_fi.xls" (types 1 and 2 leave an existing "H_fi.xls" alone);
+//   4. counts the grid (GridCount): axis 2 into nAlloc2, then axis 1 into
+//      nAlloc1, and refuses a grid that is empty or too large before
+//      allocating anything;
+//   5. allocates the tables and axis arrays for exactly these counts;
+//   6. calls the type's table driver (table_drivers.h) with d/2 and D/2 as
+//      the radii of types 1 to 3 and d, D as those of type 5, which finds N
+//      and the working point, fills the tables and writes the files;
+//   7. closes the files ("Hr.xls", "Hz.xls" for types 1 and 2; "H_fi.xls",
+//      "Hz.xls", "Hr.xls" otherwise), also when the run did not complete.
+// Returns only when the tables and the files are complete. When the outcome
+// is not Complete the files are empty and N, Hd, Md, nAxis1, nAxis2 keep the
+// values of the last complete run (0 before any); the tables must not be
+// shown. A file that cannot be written is listed with its reason; the others
+// are written and the tables filled all the same.
+ElementRunResult CalculateFieldTables(int type, const ElementParams& params, std::int32_t materialIndex,
+                                      const MaterialCatalogue& catalogue, MaterialRecord& material,
+                                      FieldTableSet& tables, const ElementRunOptions& options = {});
+
+}  // namespace korvex

@@ -1,0 +1,741 @@
+#include "core/fields/element_run.h"
+
+#include "core/fields/field_kernels.h"
+#include "core/fields/literal_kernels.h"
+#include "core/fields/literal_tables.h"
+#include "core/fields/result_files.h"
+#include "core/materials/curves.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace korvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFiles[] = {"Hr.xls", "Hz.xls", "H_fi.xls"};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A fresh directory per test for the result files, and the catalogue.
+class ElementRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_catalogue.LoadBuiltinMaterials();
+        m_dir = MakeDirectory("run");
+    }
+    void TearDown() override
+    {
+        for (const fs::path& d : m_dirs) {
+            fs::remove_all(d);
+        }
+    }
+
+    fs::path MakeDirectory(const std::string& what)
+    {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("korvex_") + info->name() + "_" + what + "_" +
+                           std::to_string(std::random_device{}());
+        std::replace(name.begin(), name.end(), '/', '_');
+        const fs::path d = fs::temp_directory_path() / name;
+        fs::create_directories(d);
+        m_dirs.push_back(d);
+        return d;
+    }
+
+    ElementRunResult Run(int type, const ElementParams& p, std::int32_t material, unsigned threads = 0,
+                         const fs::path& dir = {})
+    {
+        ElementRunOptions options;
+        options.directory = dir.empty() ? m_dir : dir;
+        options.threads = threads;
+        return CalculateFieldTables(type, p, material, m_catalogue, m_record, m_tables, options);
+    }
+
+    std::string File(const char* name, const fs::path& dir = {}) const { return ReadFile((dir.empty() ? m_dir : dir) / name); }
+
+    MaterialCatalogue m_catalogue;
+    MaterialRecord m_record;
+    FieldTableSet m_tables;
+    fs::path m_dir;
+    std::vector<fs::path> m_dirs;
+};
+
+ElementParams Ring(float d, float D, float H)
+{
+    ElementParams p;
+    p.d = d;
+    p.D = D;
+    p.H = H;
+    p.r_beg = 0.0f;
+    p.r_end = 7.0f;
+    p.step_r = 3.5f;
+    p.z_beg = 0.0f;
+    p.z_end = 2.5f;
+    p.step_z = 2.5f;
+    return p;
+}
+
+ElementParams Plate(float A, float B, float H)
+{
+    ElementParams p;
+    p.A = A;
+    p.B = B;
+    p.H = H;
+    p.X1_beg = -5.0f;
+    p.X1_end = 15.0f;
+    p.step_X1 = 10.0f;
+    p.Y1_beg = 0.0f;
+    p.Y1_end = 3.0f;
+    p.step_Y1 = 3.0f;
+    p.Z1 = 1.5f;
+    return p;
+}
+
+ElementParams Segment()
+{
+    ElementParams p;
+    p.d = 10.0f;
+    p.D = 20.0f;
+    p.H = 5.0f;
+    p.fi_c = 1.0f;
+    p.fi_a = 0.2f;
+    p.r_beg = 5.0f;
+    p.r_end = 25.0f;
+    p.step_r = 10.0f;
+    p.z_beg = 0.0f;
+    p.z_end = 3.0f;
+    p.step_z = 3.0f;
+    return p;
+}
+
+ElementParams Trapezoid()
+{
+    ElementParams p;
+    p.a = 5.0f;
+    p.b = 10.0f;
+    p.c = 6.0f;
+    p.H = 4.0f;
+    p.F = 8.0f;
+    p.X1_beg = -2.0f;
+    p.X1_end = 2.0f;
+    p.step_X1 = 2.0f;
+    p.Y1_beg = 0.0f;
+    p.Y1_end = 3.0f;
+    p.step_Y1 = 3.0f;
+    p.Z1 = 3.0f;
+    return p;
+}
+
+// ------------------------------------------------------------ golden files
+//
+// Files derived independently by testdata/fields_reference.py (see
+// testdata/make_golden.sh for the cases).
+
+struct GoldenCase {
+    const char* name;
+    int type;
+    ElementParams params;
+    std::int32_t material;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+ElementParams With(ElementParams p, void (*change)(ElementParams&))
+{
+    change(p);
+    return p;
+}
+
+const GoldenCase kGolden[] = {
+    {"axial", 1, Ring(4, 10, 4), 0},
+    {"radial", 2, With(Ring(4, 10, 4), [](ElementParams& p) {
+         p.r_beg = 0.5f;
+         p.r_end = 8.5f;
+         p.step_r = 4.0f;
+         p.z_beg = -1.0f;
+         p.z_end = 2.0f;
+         p.step_z = 3.0f;
+     }), 23},
+    {"diametric", 3, With(Ring(4, 10, 4), [](ElementParams& p) {
+         p.z_end = 1.0f;
+         p.step_z = 1.0f;
+         p.fi_a = 0.7f;
+     }), 40},
+    {"plate", 4, Plate(10, 20, 2), 12},
+    {"plateface", 4, With(Plate(10, 20, 2), [](ElementParams& p) {
+         p.X1_beg = 0.0f;
+         p.X1_end = 8.0f;
+         p.step_X1 = 4.0f;
+         p.Y1_end = 4.0f;
+         p.step_Y1 = 4.0f;
+         p.Z1 = 1.0f;
+     }), 12},
+    {"segment", 5, Segment(), 30},
+    {"trapezoid", 6, Trapezoid(), 5},
+};
+
+class GoldenFiles : public ElementRunTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(GoldenFiles, ByteForByte)
+{
+    const GoldenCase& c = GetParam();
+    const ElementRunResult result = Run(c.type, c.params, c.material);
+    ASSERT_EQ(result.outcome, ElementRunOutcome::Complete);
+    EXPECT_TRUE(result.unwrittenFiles.empty());
+    const int files = c.type <= 2 ? 2 : 3;
+    for (int f = 0; f < files; ++f) {
+        const fs::path golden = fs::path(KORVEX_FIELDS_TESTDATA) / "golden" / (std::string(c.name) + "_" + kFiles[f]);
+        ASSERT_TRUE(fs::exists(golden)) << golden;
+        EXPECT_EQ(File(kFiles[f]), ReadFile(golden)) << kFiles[f];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, GoldenFiles, ::testing::ValuesIn(kGolden),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ counts, files, working point
+
+TEST_F(ElementRunTest, CountsAndAllocationFollowTheSinglePrecisionRule)
+{
+    ElementParams p = Ring(4, 10, 4);
+    p.r_beg = 0.1f;
+    p.r_end = 0.9f;
+    p.step_r = 0.1f;
+    p.z_beg = -10.0f;
+    p.z_end = -6.8f;
+    p.step_z = 0.1f;
+    ASSERT_TRUE(Run(1, p, 0).complete());
+    EXPECT_EQ(m_tables.nAlloc1, 8);
+    EXPECT_EQ(m_tables.nAxis1, 8);
+    EXPECT_EQ(m_tables.nAlloc2, 32);
+    EXPECT_EQ(m_tables.nAxis2, 32);
+    EXPECT_EQ(m_tables.pHrData.size(), 256u);
+    EXPECT_TRUE(m_tables.pHfiData.empty());
+    EXPECT_EQ(m_tables.pAxis1.back(), 0.1f + 0.1f * 7.0f);
+    EXPECT_EQ(m_tables.pAxis2.back(), -10.0f + 0.1f * 31.0f);
+}
+
+TEST_F(ElementRunTest, AxisValuesWrittenInTheShortestForm)
+{
+    ElementParams p = Ring(4, 10, 4);
+    p.r_beg = 0.0f;
+    p.r_end = 1.0f;
+    p.step_r = 0.1f;
+    ASSERT_TRUE(Run(1, p, 0).complete());
+    const std::string first = File("Hr.xls").substr(0, File("Hr.xls").find("\r\n"));
+    EXPECT_EQ(first, "Z \\ R\t0\t0.1\t0.2\t0.3\t0.4\t0.5\t0.6\t0.7\t0.8\t0.9\t1\t");
+}
+
+TEST_F(ElementRunTest, AThreeByTwoGridGivesThreeLinesOfFourFields)
+{
+    ElementParams p = Ring(4, 10, 4);  // r: 0, 3.5, 7; z: 0, 2.5
+    p.r_end = 5.0f;
+    p.step_r = 2.5f;
+    p.z_end = 1.0f;
+    p.step_z = 1.0f;
+    ASSERT_TRUE(Run(1, p, 0).complete());
+    for (const char* name : {"Hr.xls", "Hz.xls"}) {
+        const std::string text = File(name);
+        std::size_t lines = 0;
+        std::size_t at = 0;
+        for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+            const std::string line = text.substr(at, end - at);
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
+            EXPECT_EQ(line.back(), '\t');
+            ++lines;
+        }
+        EXPECT_EQ(lines, 3u);
+        EXPECT_EQ(at, text.size()) << "nothing after the last line";
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+    }
+}
+
+TEST_F(ElementRunTest, CellsAreTheTableValuesTimesMd)
+{
+    ASSERT_TRUE(Run(1, Ring(4, 10, 4), 0).complete());
+    std::istringstream lines(File("Hz.xls"));
+    std::string line;
+    std::getline(lines, line);  // axis 1
+    for (std::int32_t j = 0; j < m_tables.nAxis2; ++j) {
+        std::getline(lines, line);
+        std::string expected;
+        AppendTableNumber(expected, m_tables.pAxis2[static_cast<std::size_t>(j)]);
+        expected += '\t';
+        for (std::int32_t i = 0; i < m_tables.nAxis1; ++i) {
+            AppendTableNumber(expected, m_tables.ppHz(i)[static_cast<std::size_t>(j)] * m_tables.Md);
+            expected += '\t';
+        }
+        EXPECT_EQ(line, expected + "\r");
+    }
+}
+
+TEST_F(ElementRunTest, EachTypeWritesItsFilesWithItsCornerLabel)
+{
+    const struct {
+        int type;
+        ElementParams p;
+        const char* label;
+    } cases[] = {{1, Ring(4, 10, 4), "Z \\ R"},   {2, Ring(4, 10, 4), "Z \\ R"}, {3, Ring(4, 10, 4), "Z \\ R"},
+                 {4, Plate(10, 20, 2), "Y \\ X"}, {5, Segment(), "Z \\ R"},     {6, Trapezoid(), "Y \\ X"}};
+    for (const auto& c : cases) {
+        const fs::path dir = MakeDirectory("type" + std::to_string(c.type));
+        {
+            std::ofstream earlier(dir / "H_fi.xls", std::ios::binary);
+            earlier << "earlier";
+        }
+        ASSERT_TRUE(Run(c.type, c.p, 0, 0, dir).complete()) << c.type;
+        EXPECT_EQ(File("Hr.xls", dir).rfind(std::string(c.label) + "\t", 0), 0u) << c.type;
+        EXPECT_EQ(File("Hz.xls", dir).rfind(std::string(c.label) + "\t", 0), 0u) << c.type;
+        if (c.type <= 2) {
+            EXPECT_EQ(File("H_fi.xls", dir), "earlier") << c.type;  // not touched
+            EXPECT_FALSE(m_tables.HasThirdTable());
+        } else {
+            EXPECT_EQ(File("H_fi.xls", dir).rfind(std::string(c.label) + "\t", 0), 0u) << c.type;
+            EXPECT_TRUE(m_tables.HasThirdTable());
+        }
+    }
+}
+
+TEST_F(ElementRunTest, PlateAndTrapezoidFilesHoldXYZInThisOrder)
+{
+    ElementParams p = Trapezoid();
+    ASSERT_TRUE(Run(6, p, 0).complete());
+    float Hx, Hy, Hz;
+    ComputeTrapezoidField(p.a, p.b, p.c, p.H, p.F, 2.0f, 3.0f, p.Z1, Hx, Hy, Hz);
+    EXPECT_EQ(m_tables.ppHr(2)[1], Hx);
+    EXPECT_EQ(m_tables.ppHz(2)[1], Hy);
+    EXPECT_EQ(m_tables.ppHfi(2)[1], Hz);
+}
+
+TEST_F(ElementRunTest, WorkingPointFromTheCentreComponent)
+{
+    const struct {
+        int type;
+        ElementParams p;
+    } cases[] = {{1, Ring(4, 10, 4)}, {2, Ring(4, 10, 4)}, {3, Ring(4, 10, 4)},
+                 {4, Plate(10, 20, 2)}, {5, Segment()},   {6, Trapezoid()}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Run(c.type, c.p, 3).complete());
+        float a = 0, b = 0, f = 0;
+        float centre = 0;
+        switch (c.type) {
+        case 1:
+            ComputeAxialRingField(2, 5, 4, 3.5f, 0, a, b);
+            centre = a;
+            break;
+        case 2:
+            ComputeRadialRingField(2, 5, 4, 3.5f, 0, a, b);
+            centre = b;
+            break;
+        case 3:
+            ComputeDiametricRingField(2, 5, 4, 3.5f, 0, 1.5707964f, a, b, f);
+            centre = f;
+            break;
+        case 4:
+            ComputePlateField(10, 20, 2, 0, 0, 0, a, b, f);
+            centre = f;
+            break;
+        case 5:
+            ComputeSegmentField(10, 20, 5, 1, 15, 0, 0, a, b, f);
+            centre = b;
+            break;
+        default:
+            ComputeTrapezoidField(5, 10, 6, 4, 8, 0, 0, 0, a, b, f);
+            centre = f;
+            break;
+        }
+        EXPECT_EQ(m_tables.N, std::fabs(centre)) << c.type;
+        const float s = std::tan(std::atan(1.0f / m_tables.N));
+        EXPECT_EQ(m_tables.Hd, OperatingPointH(m_record, s)) << c.type;
+        EXPECT_EQ(m_tables.Md, m_tables.Hd * s) << c.type;
+    }
+}
+
+TEST_F(ElementRunTest, CentreAzimuthIsFixedWhateverFiA)
+{
+    for (const int type : {3, 5}) {
+        ElementParams p = type == 3 ? Ring(4, 10, 4) : Segment();
+        p.fi_a = 0.0f;
+        ASSERT_TRUE(Run(type, p, 0).complete());
+        const float N = m_tables.N;
+        p.fi_a = 1.0f;
+        ASSERT_TRUE(Run(type, p, 0).complete());
+        EXPECT_EQ(m_tables.N, N) << type;
+    }
+}
+
+TEST_F(ElementRunTest, SolidCylinderHasInnerRadiusZero)
+{
+    ASSERT_TRUE(Run(1, Ring(0, 10, 4), 0).complete());
+    float Hz, Hr;
+    ComputeAxialRingField(0, 5, 4, 3.5f, 2.5f, Hz, Hr);
+    EXPECT_EQ(m_tables.ppHz(1)[1], Hz);
+    EXPECT_EQ(m_tables.ppHr(1)[1], Hr);
+}
+
+TEST_F(ElementRunTest, TheRecordIsTheMaterialsCurve)
+{
+    m_record.Mc = -1;
+    ASSERT_TRUE(Run(1, Ring(4, 10, 4), 23).complete());
+    MaterialRecord expected;
+    m_catalogue.GetMaterialParams(23, expected);
+    EXPECT_EQ(m_record, expected);
+}
+
+TEST_F(ElementRunTest, TwoSuccessfulRunsInARow)
+{
+    ASSERT_TRUE(Run(1, Ring(4, 10, 4), 0).complete());
+    const FieldTableSet first = m_tables;  // what a tables window keeps
+    ElementParams p = Ring(2, 12, 3);
+    p.r_end = 9.0f;
+    p.step_r = 1.0f;
+    ASSERT_TRUE(Run(1, p, 5).complete());
+    EXPECT_EQ(m_tables.nAxis1, 10);
+    EXPECT_EQ(m_tables.nAlloc1, 10);
+    EXPECT_NE(m_tables.N, first.N);
+    float Hz, Hr;
+    ComputeAxialRingField(1, 6, 3, 9, 2.5f, Hz, Hr);
+    EXPECT_EQ(m_tables.ppHz(9)[1], Hz);
+    EXPECT_EQ(first.nAxis1, 3);  // the copy is its own
+    EXPECT_EQ(first.pHzData.size(), 6u);
+}
+
+TEST_F(ElementRunTest, TrapezoidWithEverySizeZeroIsCalculatedAndHasNoField)
+{
+    ElementParams p;  // a, b, c, H, F all 0; a valid grid through the origin
+    p.X1_beg = -1.0f;
+    p.X1_end = 1.0f;
+    p.step_X1 = 0.5f;
+    p.Y1_beg = -1.0f;
+    p.Y1_end = 1.0f;
+    p.step_Y1 = 1.0f;
+    ASSERT_TRUE(Run(6, p, 0).complete());
+    EXPECT_EQ(m_tables.N, 0.0f);
+    EXPECT_TRUE(std::isfinite(m_tables.Hd) && std::isfinite(m_tables.Md));
+    for (const std::vector<float>* t : {&m_tables.pHrData, &m_tables.pHzData, &m_tables.pHfiData}) {
+        for (const float v : *t) {
+            EXPECT_EQ(v, 0.0f);
+        }
+    }
+}
+
+// ------------------------------------------------------------ refusals
+
+TEST_F(ElementRunTest, RefusedPlateTwiceInARowLeavesEmptyFilesAndTheLastResults)
+{
+    ASSERT_TRUE(Run(4, Plate(10, 20, 2), 0).complete());
+    const float N = m_tables.N;
+    const float Hd = m_tables.Hd;
+    const float Md = m_tables.Md;
+    ElementParams tiny = Plate(0.01f, 0.01f, 0.01f);
+    tiny.X1_end = 35.0f;  // another grid: 5 x 2
+    for (int run = 0; run < 2; ++run) {
+        const ElementRunResult result = Run(4, tiny, 0);
+        EXPECT_EQ(result.outcome, ElementRunOutcome::Refused);
+        for (const char* name : kFiles) {
+            EXPECT_TRUE(fs::exists(m_dir / name));
+            EXPECT_EQ(File(name), "") << name;
+        }
+        EXPECT_EQ(m_tables.N, N);
+        EXPECT_EQ(m_tables.Hd, Hd);
+        EXPECT_EQ(m_tables.Md, Md);
+        EXPECT_EQ(m_tables.nAxis1, 3);
+        EXPECT_EQ(m_tables.nAxis2, 2);
+        EXPECT_EQ(m_tables.nAlloc1, 5);  // the new, unfilled tables
+        EXPECT_EQ(m_tables.pHrData.size(), 10u);
+    }
+}
+
+TEST_F(ElementRunTest, PlateWhoseCentreHzIsNotProducedIsRefused)
+{
+    // H = 0.02: the centre lies within 0.01 of both face planes.
+    EXPECT_EQ(Run(4, Plate(10, 20, 0.02f), 0).outcome, ElementRunOutcome::Refused);
+    EXPECT_EQ(m_tables.N, 0.0f);
+    EXPECT_TRUE(Run(4, Plate(10, 20, 0.021f), 0).complete());
+}
+
+TEST_F(ElementRunTest, ACentreWithoutValueIsRefused)
+{
+    ElementParams p = Segment();
+    p.fi_c = 1e10f;  // beyond counting
+    EXPECT_EQ(Run(5, p, 0).outcome, ElementRunOutcome::Refused);
+    EXPECT_EQ(File("Hr.xls"), "");
+}
+
+TEST_F(ElementRunTest, UnknownTypeOrMaterialTouchesNothing)
+{
+    EXPECT_EQ(Run(0, Ring(4, 10, 4), 0).outcome, ElementRunOutcome::Refused);
+    EXPECT_EQ(Run(7, Ring(4, 10, 4), 0).outcome, ElementRunOutcome::Refused);
+    EXPECT_EQ(Run(1, Ring(4, 10, 4), -1).outcome, ElementRunOutcome::Refused);
+    EXPECT_EQ(Run(1, Ring(4, 10, 4), 63).outcome, ElementRunOutcome::Refused);
+    EXPECT_FALSE(fs::exists(m_dir / "Hr.xls"));
+}
+
+TEST_F(ElementRunTest, GridsTooLargeAreRefusedBeforeAnythingIsAllocated)
+{
+    ASSERT_TRUE(Run(3, Ring(4, 10, 4), 0).complete());
+    const float N = m_tables.N;
+    ElementParams countOverflow = Ring(4, 10, 4);
+    countOverflow.r_end = 1e9f;
+    countOverflow.step_r = 1e-3f;
+    ElementParams productOverflow = Ring(4, 10, 4);
+    productOverflow.r_end = 50000.0f;
+    productOverflow.step_r = 1.0f;
+    productOverflow.z_end = 50000.0f;
+    productOverflow.step_z = 1.0f;
+    for (const ElementParams& p : {countOverflow, productOverflow}) {
+        const ElementRunResult result = Run(3, p, 0);
+        EXPECT_EQ(result.outcome, ElementRunOutcome::GridTooLarge);
+        EXPECT_EQ(m_tables.nAlloc1, 0);
+        EXPECT_EQ(m_tables.nAlloc2, 0);
+        EXPECT_TRUE(m_tables.pHrData.empty() && m_tables.pHzData.empty() && m_tables.pHfiData.empty());
+        EXPECT_TRUE(m_tables.pAxis1.empty() && m_tables.pAxis2.empty());
+        EXPECT_EQ(m_tables.N, N);
+        for (const char* name : kFiles) {
+            EXPECT_EQ(File(name), "") << name;  // no file that looks complete
+        }
+    }
+}
+
+TEST_F(ElementRunTest, GridsBeyondTheMemoryLimitAreRefused)
+{
+    ElementRunOptions options;
+    options.directory = m_dir;
+    options.tableMemoryLimit = 3 * 6 * sizeof(float) + 5 * sizeof(float) - 1;  // one byte short of 3 x 2
+    EXPECT_EQ(CalculateFieldTables(3, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options).outcome,
+              ElementRunOutcome::GridTooLarge);
+    options.tableMemoryLimit += 1;
+    EXPECT_TRUE(CalculateFieldTables(3, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options).complete());
+}
+
+TEST_F(ElementRunTest, AnEmptyRangeIsRefused)
+{
+    ElementParams p = Ring(4, 10, 4);
+    p.step_z = -1.0f;
+    EXPECT_EQ(Run(1, p, 0).outcome, ElementRunOutcome::GridEmpty);
+    EXPECT_EQ(m_tables.nAlloc1, 0);
+}
+
+// ------------------------------------------------------------ files that fail
+
+TEST_F(ElementRunTest, AFileThatCannotBeWrittenIsReportedAndTheRestIsDone)
+{
+    fs::create_directory(m_dir / "Hz.xls");
+    const ElementRunResult result = Run(5, Segment(), 0);
+    EXPECT_EQ(result.outcome, ElementRunOutcome::Complete);
+    ASSERT_EQ(result.unwrittenFiles.size(), 1u);
+    EXPECT_EQ(result.unwrittenFiles[0].fileName, "Hz.xls");
+    EXPECT_EQ(result.unwrittenFiles[0].reason, "Is a directory");
+    EXPECT_NE(File("Hr.xls"), "");
+    EXPECT_NE(File("H_fi.xls"), "");
+    EXPECT_EQ(m_tables.nAxis1, 3);
+    float Hz, Hr, Hfi;
+    ComputeSegmentField(10, 20, 5, 1, 25, 3, 0.2f, Hz, Hr, Hfi);
+    EXPECT_EQ(m_tables.ppHz(2)[1], Hz);  // the table is filled all the same
+}
+
+TEST_F(ElementRunTest, AFullDeviceIsReported)
+{
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    fs::create_symlink("/dev/full", m_dir / "Hr.xls");
+    const ElementRunResult result = Run(1, Ring(4, 10, 4), 0);
+    EXPECT_EQ(result.outcome, ElementRunOutcome::Complete);
+    ASSERT_EQ(result.unwrittenFiles.size(), 1u);
+    EXPECT_EQ(result.unwrittenFiles[0].fileName, "Hr.xls");
+    EXPECT_EQ(result.unwrittenFiles[0].reason, "No space left on device");
+}
+
+TEST_F(ElementRunTest, WithoutDirectoryTheFilesGoToTheCurrentDirectory)
+{
+    const fs::path before = fs::current_path();
+    fs::current_path(m_dir);
+    ElementRunOptions options;  // no directory
+    const ElementRunResult result = CalculateFieldTables(1, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options);
+    fs::current_path(before);
+    EXPECT_TRUE(result.complete());
+    EXPECT_NE(File("Hr.xls"), "");
+    EXPECT_NE(File("Hz.xls"), "");
+}
+
+// ------------------------------------------------------------ cells without value
+
+TEST_F(ElementRunTest, PlateCellsWithoutValueAreNaNWhateverTheOrder)
+{
+    // Z1 on the upper face plane: no Hz anywhere; (10, 5) is a corner, refused.
+    ElementParams p = Plate(10, 20, 2);
+    p.X1_beg = 0.0f;
+    p.X1_end = 10.0f;
+    p.step_X1 = 2.5f;
+    p.Y1_beg = -2.0f;
+    p.Y1_end = 5.0f;
+    p.step_Y1 = 3.5f;
+    p.Z1 = 1.0f;
+    ASSERT_TRUE(Run(4, p, 0, 1).complete());
+    for (std::int32_t i = 0; i < m_tables.nAxis1; ++i) {
+        for (std::int32_t j = 0; j < m_tables.nAxis2; ++j) {
+            const float x = m_tables.pAxis1[static_cast<std::size_t>(i)];
+            const float y = m_tables.pAxis2[static_cast<std::size_t>(j)];
+            const auto at = static_cast<std::size_t>(j);
+            EXPECT_TRUE(std::isnan(m_tables.ppHfi(i)[at])) << x << " " << y;
+            const bool corner = x == 10.0f && y == 5.0f;
+            EXPECT_EQ(std::isnan(m_tables.ppHr(i)[at]), corner || (x == 10.0f && y < 5.0f)) << x << " " << y;
+            EXPECT_EQ(std::isnan(m_tables.ppHz(i)[at]), y == 5.0f) << x << " " << y;
+        }
+    }
+    // The refused corner alone, as a grid of its own: the same, so no value
+    // depends on the point evaluated before it.
+    ElementParams one = p;
+    one.X1_beg = 10.0f;
+    one.X1_end = 12.0f;
+    one.step_X1 = 2.0f;
+    one.Y1_beg = 5.0f;
+    one.Y1_end = 6.0f;
+    one.step_Y1 = 1.0f;
+    ASSERT_TRUE(Run(4, one, 0, 1).complete());
+    EXPECT_TRUE(std::isnan(m_tables.ppHr(0)[0]));
+    EXPECT_TRUE(std::isnan(m_tables.ppHz(0)[0]));
+    const std::string hfi = File("H_fi.xls");
+    EXPECT_NE(hfi.find("\tnan\tnan\t\r\n"), std::string::npos) << hfi;
+}
+
+// ------------------------------------------------------------ parallel and literal
+
+ElementParams Larger(int type)
+{
+    switch (type) {
+    case 1:
+    case 2:
+    case 3: {
+        ElementParams p = Ring(type == 1 ? 0.0f : 4.0f, 10, 4);
+        p.r_beg = 0.0f;
+        p.r_end = 8.0f;
+        p.step_r = 1.0f;
+        p.z_beg = -3.0f;
+        p.z_end = 3.0f;
+        p.step_z = 1.5f;
+        p.fi_a = 0.4f;
+        return p;
+    }
+    case 4: {
+        ElementParams p = Plate(10, 20, 2);
+        p.X1_beg = -14.0f;
+        p.X1_end = 14.0f;
+        p.step_X1 = 3.5f;
+        p.Y1_beg = -7.0f;
+        p.Y1_end = 7.0f;
+        p.step_Y1 = 2.0f;
+        p.Z1 = 1.7f;
+        return p;
+    }
+    case 5: {
+        ElementParams p = Segment();
+        p.r_beg = 0.0f;
+        p.r_end = 28.0f;
+        p.step_r = 4.0f;
+        p.z_beg = -4.0f;
+        p.z_end = 4.0f;
+        p.step_z = 2.0f;
+        return p;
+    }
+    default: {
+        ElementParams p = Trapezoid();
+        p.X1_beg = -7.0f;
+        p.X1_end = 7.0f;
+        p.step_X1 = 1.75f;
+        p.Y1_beg = -8.0f;
+        p.Y1_end = 6.0f;
+        p.step_Y1 = 2.0f;
+        p.Z1 = -2.5f;
+        return p;
+    }
+    }
+}
+
+class EveryType : public ElementRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryType, ParallelEqualsSerialBitForBit)
+{
+    const int type = GetParam();
+    const ElementParams p = Larger(type);
+    const fs::path serialDir = MakeDirectory("serial");
+    ASSERT_TRUE(Run(type, p, 7, 1, serialDir).complete());
+    const FieldTableSet serial = m_tables;
+    const fs::path parallelDir = MakeDirectory("parallel");
+    ASSERT_TRUE(Run(type, p, 7, 8, parallelDir).complete());
+    EXPECT_TRUE(SameBits(serial.pHrData, m_tables.pHrData));
+    EXPECT_TRUE(SameBits(serial.pHzData, m_tables.pHzData));
+    EXPECT_TRUE(SameBits(serial.pHfiData, m_tables.pHfiData));
+    for (const char* name : kFiles) {
+        EXPECT_EQ(File(name, serialDir), File(name, parallelDir)) << name;
+    }
+}
+
+TEST_P(EveryType, FilesAsThePerFileRecomputationWritesThem)
+{
+    // The straightforward procedure with the straightforward kernels: every
+    // file its own pass, the kernels evaluated again, iostream formatting.
+    const int type = GetParam();
+    const ElementParams p = Larger(type);
+    MaterialRecord record;
+    m_catalogue.GetMaterialParams(7, record);
+    FieldTableSet literal;
+    const fs::path literalDir = MakeDirectory("literal");
+    ASSERT_TRUE(literal::CalculateFieldTables(literal::LiteralKernels(), type, p, record, literal, literalDir));
+    ASSERT_TRUE(Run(type, p, 7).complete());
+    EXPECT_EQ(m_tables.N, literal.N);
+    EXPECT_EQ(m_tables.Hd, literal.Hd);
+    EXPECT_EQ(m_tables.Md, literal.Md);
+    EXPECT_EQ(m_tables.nAxis1, literal.nAxis1);
+    EXPECT_EQ(m_tables.nAxis2, literal.nAxis2);
+    EXPECT_TRUE(SameBits(m_tables.pAxis1, literal.pAxis1));
+    EXPECT_TRUE(SameBits(m_tables.pAxis2, literal.pAxis2));
+    EXPECT_TRUE(SameBits(m_tables.pHrData, literal.pHrData));
+    EXPECT_TRUE(SameBits(m_tables.pHzData, literal.pHzData));
+    EXPECT_TRUE(SameBits(m_tables.pHfiData, literal.pHfiData));
+    for (const char* name : kFiles) {
+        EXPECT_EQ(File(name), ReadFile(literalDir / name)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EveryType, ::testing::Values(1, 2, 3, 4, 5, 6),
+                         [](const auto& info) { return "Type" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace korvex

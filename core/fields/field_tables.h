@@ -1,0 +1,101 @@
+// The parameters and the results of one element calculation, and the rule
+// that turns a range into grid values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace korvex {
+
+// The parameters of one element calculation: 24 floats in this order,
+// millimetres and radians, named as the element dialog's labels name them.
+// A dialog fills the fields of its element type; the others stay 0. The
+// segment (type 5) keeps its radii R1 and R2 in d and D.
+struct ElementParams {
+    float d = 0.0f;
+    float D = 0.0f;
+    float H = 0.0f;
+    float r_beg = 0.0f;
+    float r_end = 0.0f;
+    float step_r = 0.0f;
+    float z_beg = 0.0f;
+    float z_end = 0.0f;
+    float step_z = 0.0f;
+    float fi_a = 0.0f;
+    float A = 0.0f;
+    float B = 0.0f;
+    float X1_beg = 0.0f;
+    float X1_end = 0.0f;
+    float step_X1 = 0.0f;
+    float Y1_beg = 0.0f;
+    float Y1_end = 0.0f;
+    float step_Y1 = 0.0f;
+    float Z1 = 0.0f;
+    float fi_c = 0.0f;
+    float F = 0.0f;
+    float a = 0.0f;
+    float b = 0.0f;
+    float c = 0.0f;
+};
+static_assert(sizeof(ElementParams) == 24 * sizeof(float));
+
+// The results of one element calculation: two or three tables of field
+// values per unit magnetization over a grid, the factor N and the working
+// point. Axis 1 is r (types 1, 2, 3, 5) or X1 (types 4, 6), axis 2 is z or Y1.
+// The first table holds Hr (Hx for types 4, 6), the second Hz (Hy), the third
+// H_fi (Hz); types 1 and 2 have no third table. A value is the kernel's output
+// unchanged; multiplied by Md it is the field in Oe. A cell without a value
+// (a point where the field is singular, a plate point refused by its kernel)
+// holds NaN.
+//
+// The element calculation run (CalculateFieldTables) sizes the tables; a
+// table driver fills them. After a run that did not complete, N, Hd, Md,
+// nAxis1 and nAxis2 keep the values of the last complete run while the
+// tables do not belong to them: do not show the tables then.
+struct FieldTableSet {
+    float N = 0.0f;               // |chosen component| at the centre point; load line slope 1/N
+    std::int32_t nAlloc2 = 0;     // axis-2 values the tables are allocated for
+    std::int32_t nAlloc1 = 0;     // axis-1 values the tables are allocated for
+    std::vector<float> pHrData;   // nAlloc1 * nAlloc2 values, row i = axis-1 index i
+    std::vector<float> pHzData;
+    std::vector<float> pHfiData;  // empty for types 1 and 2
+    std::vector<float> pAxis1;    // nAlloc1 values; the first nAxis1 are the axis-1 values
+    std::vector<float> pAxis2;    // nAlloc2 values; the first nAxis2 are the axis-2 values
+    float Hd = 0.0f;              // H of the working point, Oe
+    float Md = 0.0f;              // 4*pi*M of the working point, Gs
+    std::int32_t nAxis1 = 0;      // axis-1 values tabulated: columns of the files and window
+    std::int32_t nAxis2 = 0;      // axis-2 values tabulated: rows
+
+    // Row i of a table: ppHr(i)[j] is the value at pAxis1[i], pAxis2[j].
+    std::span<float> ppHr(std::int32_t i) { return {pHrData.data() + Offset(i), RowLength()}; }
+    std::span<float> ppHz(std::int32_t i) { return {pHzData.data() + Offset(i), RowLength()}; }
+    std::span<float> ppHfi(std::int32_t i) { return {pHfiData.data() + Offset(i), RowLength()}; }
+    std::span<const float> ppHr(std::int32_t i) const { return {pHrData.data() + Offset(i), RowLength()}; }
+    std::span<const float> ppHz(std::int32_t i) const { return {pHzData.data() + Offset(i), RowLength()}; }
+    std::span<const float> ppHfi(std::int32_t i) const { return {pHfiData.data() + Offset(i), RowLength()}; }
+
+    [[nodiscard]] bool HasThirdTable() const { return !pHfiData.empty(); }
+
+private:
+    [[nodiscard]] std::size_t RowLength() const { return static_cast<std::size_t>(nAlloc2); }
+    [[nodiscard]] std::size_t Offset(std::int32_t i) const { return static_cast<std::size_t>(i) * RowLength(); }
+};
+
+// The grid-count rule, one rule for both axes: q = (end - beg)/step in
+// single precision (difference first), count = floor(q widened to double) + 1
+// truncated to a 32-bit integer. 0.1 to 0.9 step 0.1 gives 8 (q = 7.9999995),
+// -10 to -6.8 step 0.1 gives 32. Outside what a signed 32-bit count can hold
+// the result says so: 0 when q is not a number or the count would be below 1,
+// kGridCountTooLarge when it would exceed INT32_MAX.
+constexpr std::int64_t kGridCountTooLarge = std::int64_t{1} << 31;
+std::int64_t GridCount(float beg, float end, float step);
+
+// The k-th value of an axis: beg + step*k in single precision, step*k first.
+inline float GridValue(float beg, float step, std::int32_t k)
+{
+    return beg + step * static_cast<float>(k);
+}
+
+}  // namespace korvex

@@ -1,0 +1,202 @@
+#include "core/fields/field_tables.h"
+
+#include "core/fields/parallel_grid.h"
+#include "core/fields/result_files.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace korvex {
+namespace {
+
+// ----------------------------------------------------------------- counts
+
+struct CountCase {
+    float beg, end, step;
+    std::int64_t count;
+};
+
+class GridCountTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(GridCountTest, FollowsTheSinglePrecisionQuotient)
+{
+    const CountCase& c = GetParam();
+    EXPECT_EQ(GridCount(c.beg, c.end, c.step), c.count) << c.beg << " " << c.end << " " << c.step;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, GridCountTest,
+    ::testing::Values(CountCase{0.1f, 0.9f, 0.1f, 8},     // q = 7.9999995: 0.9 not tabulated
+                      CountCase{-10.0f, -6.8f, 0.1f, 32},  // not 33
+                      CountCase{0.0f, 1.0f, 0.1f, 11},
+                      CountCase{0.0f, 10.0f, 2.5f, 5},
+                      CountCase{0.0f, 10.0f, 3.0f, 4},
+                      CountCase{0.0f, 1.0f, 1.0f, 2},      // step = end - beg: two values
+                      CountCase{0.0f, 1.0f, 2.0f, 1},
+                      CountCase{1.0f, 0.0f, 0.5f, 0},      // no value
+                      CountCase{0.0f, 1.0f, 0.0f, kGridCountTooLarge},
+                      CountCase{0.0f, 1e9f, 1e-3f, kGridCountTooLarge},
+                      CountCase{0.0f, 2147483648.0f, 1.0f, kGridCountTooLarge},
+                      CountCase{0.0f, 2147483520.0f, 1.0f, 2147483521},
+                      CountCase{0.0f, 1073741824.0f, 1.0f, 1073741825},
+                      CountCase{0.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), 0}));
+
+TEST(GridValueTest, IsBegPlusStepTimesKInSinglePrecision)
+{
+    for (std::int32_t k = 0; k < 11; ++k) {
+        EXPECT_EQ(GridValue(0.0f, 0.1f, k), 0.1f * static_cast<float>(k));
+        EXPECT_EQ(GridValue(-10.0f, 0.1f, k), -10.0f + 0.1f * static_cast<float>(k));
+    }
+}
+
+TEST(FieldTableSetTest, RowIOfATableStartsAtValueITimesNAlloc2)
+{
+    FieldTableSet t;
+    t.nAlloc1 = 3;
+    t.nAlloc2 = 2;
+    t.pHrData = {0, 1, 2, 3, 4, 5};
+    t.pHzData = {10, 11, 12, 13, 14, 15};
+    EXPECT_EQ(t.ppHr(0)[1], 1.0f);
+    EXPECT_EQ(t.ppHr(2)[0], 4.0f);
+    EXPECT_EQ(t.ppHz(1)[1], 13.0f);
+    EXPECT_EQ(t.ppHr(1).size(), 2u);
+    EXPECT_FALSE(t.HasThirdTable());
+}
+
+// ------------------------------------------------------------- numbers
+
+std::string Text(float v)
+{
+    std::string s;
+    AppendTableNumber(s, v);
+    return s;
+}
+
+TEST(TableNumberTest, WrittenAsPercentG)
+{
+    EXPECT_EQ(Text(0.1f), "0.1");
+    EXPECT_EQ(Text(123456.7f), "123457");
+    EXPECT_EQ(Text(1234567.0f), "1.23457e+06");
+    EXPECT_EQ(Text(0.0000123f), "1.23e-05");
+    EXPECT_EQ(Text(2.5f), "2.5");
+    EXPECT_EQ(Text(-0.0f), "-0");
+    EXPECT_EQ(Text(100000.0f), "100000");
+    EXPECT_EQ(Text(0.0001f), "0.0001");
+    EXPECT_EQ(Text(std::numeric_limits<float>::quiet_NaN()), "nan");
+    EXPECT_EQ(Text(-std::numeric_limits<float>::quiet_NaN()), "nan");
+}
+
+TEST(TableNumberTest, SameTextAsPrintfForAnyFloat)
+{
+    std::mt19937 engine(7);
+    for (int n = 0; n < 200000; ++n) {
+        const float v = std::bit_cast<float>(static_cast<std::uint32_t>(engine()));
+        if (std::isnan(v)) {
+            continue;
+        }
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g", static_cast<double>(v));
+        ASSERT_EQ(Text(v), expected) << std::hexfloat << v;
+    }
+}
+
+// ---------------------------------------------------------------- files
+
+class ResultFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("korvex_result_file_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(m_dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(ResultFileTest, LinesEndInCarriageReturnLineFeedAndReachTheFileAtOnce)
+{
+    ResultFile file(m_dir, "Hr.xls");
+    file.WriteLine("Z \\ R\t0\t");
+    EXPECT_EQ(Read("Hr.xls"), "Z \\ R\t0\t\r\n");  // flushed while still open
+    file.WriteLine("1\t2\t");
+    file.Close();
+    EXPECT_EQ(Read("Hr.xls"), "Z \\ R\t0\t\r\n1\t2\t\r\n");
+    EXPECT_TRUE(file.problem().empty());
+}
+
+TEST_F(ResultFileTest, OpeningEmptiesAnEarlierFile)
+{
+    {
+        std::ofstream old(m_dir / "Hz.xls");
+        old << "earlier calculation";
+    }
+    ResultFile file(m_dir, "Hz.xls");
+    file.Close();
+    EXPECT_EQ(Read("Hz.xls"), "");
+}
+
+TEST_F(ResultFileTest, AFileThatCannotBeOpenedSaysWhyAndDiscardsWhatIsWritten)
+{
+    std::filesystem::create_directory(m_dir / "H_fi.xls");
+    ResultFile file(m_dir, "H_fi.xls");
+    file.WriteLine("1\t");
+    file.Close();
+    EXPECT_EQ(file.name(), "H_fi.xls");
+    EXPECT_EQ(file.problem(), "Is a directory");
+}
+
+TEST_F(ResultFileTest, AFailedWriteIsReported)
+{
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    std::filesystem::create_symlink("/dev/full", m_dir / "Hr.xls");
+    ResultFile file(m_dir, "Hr.xls");
+    file.WriteLine("1\t");
+    file.WriteLine("2\t");
+    file.Close();
+    EXPECT_EQ(file.problem(), "No space left on device");
+}
+
+// -------------------------------------------------------------- threads
+
+TEST(ParallelForTest, EveryIndexExactlyOnce)
+{
+    for (const unsigned threads : {1u, 2u, 8u, 33u}) {
+        for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{1000}}) {
+            std::vector<std::atomic<int>> calls(count);
+            ParallelFor(count, threads, [&](std::size_t i) { calls[i].fetch_add(1); });
+            for (std::size_t i = 0; i < count; ++i) {
+                ASSERT_EQ(calls[i].load(), 1) << threads << " threads, index " << i;
+            }
+        }
+    }
+}
+
+TEST(ParallelForTest, DefaultThreadCountIsAtLeastOne)
+{
+    EXPECT_GE(DefaultThreadCount(), 1u);
+}
+
+}  // namespace
+}  // namespace korvex

@@ -1,0 +1,39 @@
+// The element calculation run in its straightforward form: every result file
+// written in its own pass over the grid, the kernel evaluated again at every
+// point for each file, each number written as it is computed, one thread,
+// standard file streams with their default formatting. The plate's component
+// variables are not reset between kernel calls, so a point the kernel refuses
+// or leaves Hz unwritten at repeats the previous point's values.
+//
+// Not part of the program: the tests hold the files of CalculateFieldTables
+// against these byte for byte, and the benchmarks measure the speed-up.
+#pragma once
+
+#include "core/fields/field_tables.h"
+#include "core/materials/material_record.h"
+
+#include <filesystem>
+
+namespace korvex::literal {
+
+// The six kernels a run evaluates.
+struct KernelSet {
+    void (*axial)(float, float, float, float, float, float&, float&);
+    void (*radial)(float, float, float, float, float, float&, float&);
+    void (*diametric)(float, float, float, float, float, float, float&, float&, float&);
+    bool (*plate)(float, float, float, float, float, float, float&, float&, float&);
+    void (*segment)(float, float, float, float, float, float, float, float&, float&, float&);
+    void (*trapezoid)(float, float, float, float, float, float, float, float, float&, float&, float&);
+};
+
+KernelSet FastKernels();     // field_kernels.h
+KernelSet LiteralKernels();  // literal_kernels.h
+
+// Releases and allocates the tables, writes "Hr.xls", "Hz.xls" and, for
+// types 3 to 6, "H_fi.xls" into `directory` and fills `tables`; false when
+// the plate's centre point is refused.
+bool CalculateFieldTables(const KernelSet& kernels, int type, const ElementParams& params,
+                          const MaterialRecord& material, FieldTableSet& tables,
+                          const std::filesystem::path& directory);
+
+}  // namespace korvex::literal

@@ -1,0 +1,10 @@
+#include "core/fields/parallel_grid.h"
+
+namespace korvex {
+
+unsigned DefaultThreadCount()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace korvex

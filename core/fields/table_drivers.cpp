@@ -1,0 +1,199 @@
+#include "core/fields/table_drivers.h"
+
+#include "core/fields/field_kernels.h"
+#include "core/fields/parallel_grid.h"
+#include "core/materials/curves.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace korvex {
+namespace {
+
+constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
+
+struct Range {
+    float beg, end, step;
+};
+
+// A grid point's components in table order (first, second, third).
+struct Components {
+    float v[3] = {kNoValue, kNoValue, kNoValue};
+};
+
+void WriteTable(ResultFile& file, const char* cornerLabel, const FieldTableSet& t, int table, std::int32_t n1,
+                std::int32_t n2)
+{
+    const std::vector<float>& data = table == 0 ? t.pHrData : table == 1 ? t.pHzData : t.pHfiData;
+    const auto stride = static_cast<std::size_t>(t.nAlloc2);
+    std::string line = cornerLabel;
+    line += '\t';
+    for (std::int32_t i = 0; i < n1; ++i) {
+        AppendTableNumber(line, t.pAxis1[static_cast<std::size_t>(i)]);
+        line += '\t';
+    }
+    file.WriteLine(line);
+    for (std::int32_t j = 0; j < n2; ++j) {
+        line.clear();
+        AppendTableNumber(line, t.pAxis2[static_cast<std::size_t>(j)]);
+        line += '\t';
+        for (std::int32_t i = 0; i < n1; ++i) {
+            const float value = data[static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(j)];
+            AppendTableNumber(line, value * t.Md);
+            line += '\t';
+        }
+        file.WriteLine(line);
+    }
+}
+
+bool AllocatedFor(const FieldTableSet& t, std::int64_t n1, std::int64_t n2, int tableCount)
+{
+    const auto cells = static_cast<std::size_t>(t.nAlloc1) * static_cast<std::size_t>(t.nAlloc2);
+    return n1 >= 1 && n2 >= 1 && n1 <= t.nAlloc1 && n2 <= t.nAlloc2 && t.pAxis1.size() >= static_cast<std::size_t>(n1) &&
+           t.pAxis2.size() >= static_cast<std::size_t>(n2) && t.pHrData.size() >= cells && t.pHzData.size() >= cells &&
+           (tableCount == 2 || t.pHfiData.size() >= cells);
+}
+
+// The steps every driver shares. `centre` is the component N is taken from
+// (NaN: no value); `point(u, v)` evaluates the kernel at axis values u, v.
+template <class Point>
+bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const char* cornerLabel, float centre,
+              const Point& point)
+{
+    FieldTableSet& t = run.tables;
+    const std::int64_t n1 = GridCount(axis1.beg, axis1.end, axis1.step);
+    const std::int64_t n2 = GridCount(axis2.beg, axis2.end, axis2.step);
+    if (!AllocatedFor(t, n1, n2, tableCount)) {
+        return false;  // the run did not allocate for this grid
+    }
+    if (std::isnan(centre)) {
+        return false;
+    }
+
+    t.N = std::fabs(centre);
+    const float s = std::tan(std::atan(1.0f / t.N));
+    const OperatingPoint op = FindOperatingPoint(run.material, s);
+    if (op.found) {
+        t.Hd = op.H;
+        t.Md = op.M;
+    }
+
+    for (std::int32_t i = 0; i < n1; ++i) {
+        t.pAxis1[static_cast<std::size_t>(i)] = GridValue(axis1.beg, axis1.step, i);
+    }
+    for (std::int32_t j = 0; j < n2; ++j) {
+        t.pAxis2[static_cast<std::size_t>(j)] = GridValue(axis2.beg, axis2.step, j);
+    }
+    const auto stride = static_cast<std::size_t>(t.nAlloc2);
+    const auto rows = static_cast<std::size_t>(n2);
+    float* tables[3] = {t.pHrData.data(), t.pHzData.data(), tableCount == 3 ? t.pHfiData.data() : nullptr};
+    ParallelFor(static_cast<std::size_t>(n1) * rows, run.threads, [&](std::size_t index) {
+        const std::size_t i = index / rows;
+        const std::size_t j = index % rows;
+        const Components c = point(t.pAxis1[i], t.pAxis2[j]);
+        for (int k = 0; k < tableCount; ++k) {
+            tables[k][i * stride + j] = c.v[k];
+        }
+    });
+
+    const auto c1 = static_cast<std::int32_t>(n1);
+    const auto c2 = static_cast<std::int32_t>(n2);
+    WriteTable(run.fileHr, cornerLabel, t, 0, c1, c2);
+    WriteTable(run.fileHz, cornerLabel, t, 1, c1, c2);
+    if (tableCount == 3 && run.fileHfi != nullptr) {
+        WriteTable(*run.fileHfi, cornerLabel, t, 2, c1, c2);
+    }
+    t.nAxis2 = c2;
+    t.nAxis1 = c1;
+    return true;
+}
+
+constexpr const char* kCylindrical = "Z \\ R";
+constexpr const char* kCartesian = "Y \\ X";
+
+}  // namespace
+
+bool TabulateAxialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r,
+                       float z_beg, float z_end, float step_z)
+{
+    float Hz, Hr;
+    ComputeAxialRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, Hz, Hr);
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hz,
+                    [&](float r, float z) {
+                        Components c;
+                        ComputeAxialRingField(R1, R2, H, r, z, c.v[1], c.v[0]);
+                        return c;
+                    });
+}
+
+bool TabulateRadialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r,
+                        float z_beg, float z_end, float step_z)
+{
+    float Hz, Hr;
+    ComputeRadialRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, Hz, Hr);
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hr,
+                    [&](float r, float z) {
+                        Components c;
+                        ComputeRadialRingField(R1, R2, H, r, z, c.v[1], c.v[0]);
+                        return c;
+                    });
+}
+
+bool TabulateDiametricRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r,
+                           float z_beg, float z_end, float step_z, float fi_a)
+{
+    float Hz, Hr, Hfi;
+    ComputeDiametricRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, 1.5707964f, Hz, Hr, Hfi);
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 3, kCylindrical, Hfi,
+                    [&](float r, float z) {
+                        Components c;
+                        ComputeDiametricRingField(R1, R2, H, r, z, fi_a, c.v[1], c.v[0], c.v[2]);
+                        return c;
+                    });
+}
+
+bool TabulatePlate(TableRun& run, float A, float B, float H, float X1_beg, float X1_end, float step_X1,
+                   float Y1_beg, float Y1_end, float step_Y1, float Z1)
+{
+    // Components the kernel leaves unwritten keep NaN: a refused point, and
+    // Hz within 0.01 of a face plane, have no value.
+    float Hx = kNoValue;
+    float Hy = kNoValue;
+    float Hz = kNoValue;
+    ComputePlateField(A, B, H, 0.0f, 0.0f, 0.0f, Hx, Hy, Hz);
+    return Tabulate(run, {X1_beg, X1_end, step_X1}, {Y1_beg, Y1_end, step_Y1}, 3, kCartesian, Hz,
+                    [&](float x, float y) {
+                        Components c;
+                        ComputePlateField(A, B, H, x, y, Z1, c.v[0], c.v[1], c.v[2]);
+                        return c;
+                    });
+}
+
+bool TabulateSegment(TableRun& run, float R1, float R2, float H, float fi_c, float r_beg, float r_end,
+                     float step_r, float z_beg, float z_end, float step_z, float fi_a)
+{
+    float Hz, Hr, Hfi;
+    ComputeSegmentField(R1, R2, H, fi_c, (R1 + R2) / 2.0f, 0.0f, 0.0f, Hz, Hr, Hfi);
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 3, kCylindrical, Hr,
+                    [&](float r, float z) {
+                        Components c;
+                        ComputeSegmentField(R1, R2, H, fi_c, r, z, fi_a, c.v[1], c.v[0], c.v[2]);
+                        return c;
+                    });
+}
+
+bool TabulateTrapezoid(TableRun& run, float a, float b, float c, float H, float F, float X1_beg, float X1_end,
+                       float step_X1, float Y1_beg, float Y1_end, float step_Y1, float Z1)
+{
+    float Hx, Hy, Hz;
+    ComputeTrapezoidField(a, b, c, H, F, 0.0f, 0.0f, 0.0f, Hx, Hy, Hz);
+    return Tabulate(run, {X1_beg, X1_end, step_X1}, {Y1_beg, Y1_end, step_Y1}, 3, kCartesian, Hz,
+                    [&](float x, float y) {
+                        Components k;
+                        ComputeTrapezoidField(a, b, c, H, F, x, y, Z1, k.v[0], k.v[1], k.v[2]);
+                        return k;
+                    });
+}
+
+}  // namespace korvex
