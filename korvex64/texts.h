@@ -68,6 +68,11 @@ enum class TextId {
     PropertyM4,
     PropertyBr,
     PropertyOk,
+    // Numeric input boxes of the dimension dialogs.
+    MoreThanOneDecimalPoint,
+    MinusOutOfPlace,
+    PlusOutOfPlace,
+    MoreThanOneSign,
     Count
 };
 

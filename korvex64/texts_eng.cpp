@@ -69,6 +69,10 @@ constexpr Entry kTexts[] = {
     {TextId::PropertyM4, u"M4"},
     {TextId::PropertyBr, u"Br"},
     {TextId::PropertyOk, u"OK"},
+    {TextId::MoreThanOneDecimalPoint, u"More than one decimal point symbol"},
+    {TextId::MinusOutOfPlace, u"\"-\" is out of place"},
+    {TextId::PlusOutOfPlace, u"\"+\" is out of place"},
+    {TextId::MoreThanOneSign, u"More than one number sign"},
 };
 // clang-format on
 
