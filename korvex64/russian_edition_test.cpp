@@ -202,18 +202,28 @@ TEST_F(RussianEditionTest, PropertyBoxTitle)
 }
 
 // Russian texts are longer than the English ones the templates were drawn
-// for: every text must still fit the width of its control.
+// for: every text must still fit its control.
 TEST_F(RussianEditionTest, TextsFitTheirControls)
 {
-    std::vector<dlgkit::Dialog*> windows{main.get(), Open<CMagnElementsDlg>(), Open<CMagnSystemsDlg>()};
+    CAboutDlg about;
+    ASSERT_TRUE(about.Create());
+    CPropertyDlg property;
+    ASSERT_TRUE(property.Create());
+    std::vector<dlgkit::Dialog*> windows{main.get(), Open<CMagnElementsDlg>(), Open<CMagnSystemsDlg>(), &about, &property};
     for (dlgkit::Dialog* window : windows) {
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-            if (button->text().isEmpty()) {
-                continue;
+            if (!button->text().isEmpty()) {
+                EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
             }
-            EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+        }
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
+            }
         }
     }
+    about.DestroyWindow();
+    property.DestroyWindow();
 }
 
 TEST_F(RussianEditionTest, HelpFileHoldsEveryTopicInRussian)
