@@ -294,6 +294,7 @@ TEST_F(LauncherTest, AboutItemOpensTheAboutBoxAndTheWindowStaysOpen)
                 for (QLabel* label : box->findChildren<QLabel*>()) {
                     if (label->pixmap().isNull()) {
                         labels << label->text();
+                        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "fits: " << label->text().toStdString();
                     }
                 }
             }
