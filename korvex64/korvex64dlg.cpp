@@ -30,8 +30,10 @@ dlgkit::DialogTemplate CKorvex64Dlg::Template()
         {IDC_TEXTBOOK, ControlKind::MfcButton, Text(TextId::MainTextbook), 69, 150, 191, 14, cs::kDisabled | cs::kAutoSize, 0,
          Text(TextId::MainTextbookTip)},
         {dlgkit::kIdCancel, ControlKind::PushButton, Text(TextId::MainExit), 273, 179, 50, 14},
-        {dlgkit::kIdStatic, ControlKind::StaticText, Text(TextId::MainHeading), 111, 14, 107, 8, cs::kCenter},
-        {dlgkit::kIdStatic, ControlKind::StaticText, Text(TextId::MainSubheading), 134, 31, 61, 8, cs::kCenter},
+        // The two headings are centred on x = 164.5; their boxes are wider
+        // than the English texts need, so that the Russian ones fit too.
+        {dlgkit::kIdStatic, ControlKind::StaticText, Text(TextId::MainHeading), 60, 14, 209, 8, cs::kCenter},
+        {dlgkit::kIdStatic, ControlKind::StaticText, Text(TextId::MainSubheading), 100, 31, 129, 8, cs::kCenter},
     };
     return t;
 }

@@ -1,9 +1,15 @@
 // Every text the main program shows, by id. The edition is chosen when the
-// program is built: the English edition links texts_eng.cpp; another edition
-// links its own table with the same ids.
+// program is built: each edition's table (texts_eng.cpp, texts_rus.cpp) holds
+// a text for every id, and the program links the one file that makes that
+// table its Text() (edition_eng.cpp for Korvex2018_eng, edition_rus.cpp for
+// Korvex2018). A new id needs a text in every table; the tests of
+// texts_test.cpp name each one that lacks it.
 #pragma once
 
 #include <QString>
+
+#include <array>
+#include <cstddef>
 
 namespace korvex64 {
 
@@ -76,6 +82,18 @@ enum class TextId {
     Count
 };
 
+inline constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::Count);
+
+// One edition's texts by id; null where the table has none.
+using TextTable = std::array<const char16_t*, kTextCount>;
+
+const TextTable& EnglishTexts();
+const TextTable& RussianTexts();
+
+// The text of `id` in `table`; empty where it has none.
+QString TextIn(const TextTable& table, TextId id);
+
+// The text of `id` in the edition this program is built as.
 QString Text(TextId id);
 
 // The element and assembly type captions, k = 1 ... 6 and 1 ... 11.

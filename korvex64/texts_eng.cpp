@@ -1,8 +1,6 @@
 // The texts of the English edition.
 #include "korvex64/texts.h"
 
-#include <array>
-
 namespace korvex64 {
 namespace {
 
@@ -76,18 +74,16 @@ constexpr Entry kTexts[] = {
 };
 // clang-format on
 
-constexpr auto kCount = static_cast<std::size_t>(TextId::Count);
-
-constexpr std::array<const char16_t*, kCount> BuildTable()
+constexpr TextTable BuildTable()
 {
-    std::array<const char16_t*, kCount> table{};
+    TextTable table{};
     for (const Entry& e : kTexts) {
         table[static_cast<std::size_t>(e.id)] = e.text;
     }
     return table;
 }
 
-constexpr auto kTable = BuildTable();
+constexpr TextTable kTable = BuildTable();
 
 constexpr bool EveryIdHasAText()
 {
@@ -102,10 +98,9 @@ static_assert(EveryIdHasAText(), "the English table lacks a text");
 
 }  // namespace
 
-QString Text(TextId id)
+const TextTable& EnglishTexts()
 {
-    const auto index = static_cast<std::size_t>(id);
-    return index < kTable.size() ? QString::fromUtf16(kTable[index]) : QString();
+    return kTable;
 }
 
 }  // namespace korvex64

@@ -1,0 +1,11 @@
+// Makes the program the Russian edition.
+#include "korvex64/texts.h"
+
+namespace korvex64 {
+
+QString Text(TextId id)
+{
+    return TextIn(RussianTexts(), id);
+}
+
+}  // namespace korvex64

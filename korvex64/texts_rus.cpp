@@ -1,0 +1,94 @@
+// The texts of the Russian edition. An id without an entry here has no text
+// in that edition; texts_test.cpp names every such id, with its English text.
+#include "korvex64/texts.h"
+
+namespace korvex64 {
+namespace {
+
+struct Entry {
+    TextId id;
+    const char16_t* text;
+};
+
+// clang-format off
+constexpr Entry kTexts[] = {
+    {TextId::MainCaption, u"Расчёт магнитного поля"},
+    {TextId::MainAssemblies, u"Проектный расчёт магнитных систем"},
+    {TextId::MainElements, u"Проектный расчёт магнитных элементов"},
+    {TextId::MainExamples, u"Примеры расчётов"},
+    {TextId::MainTextbook, u"Теоретический и учебный материал, вопросы для самоконтроля"},
+    {TextId::MainExit, u"Выход"},
+    {TextId::MainHeading, u"Устройства с постоянными магнитами"},
+    {TextId::MainSubheading, u"Автоматизация проектирования"},
+    {TextId::MainAssembliesTip, u"9 типов магнитных систем"},
+    {TextId::MainExamplesTip, u"Примеры реальных расчётов"},
+    {TextId::MainTextbookTip, u"Учебник"},
+    {TextId::AboutMenuItem, u"&О проекте Korvex"},
+    {TextId::AboutCaption, u"О программе Korvex"},
+    {TextId::AboutVersion, u"Korvex, v. 4.0"},
+    {TextId::AboutOneLine, u"Русское издание"},
+    {TextId::AboutThreeLines, u"Магнитные поля постоянных магнитов и проектный расчёт магнитных систем"},
+    {TextId::AboutOk, u"ОК"},
+    {TextId::ElementsCaption, u"Магнитные элементы"},
+    {TextId::AssembliesCaption, u"Магнитные системы"},
+    {TextId::ChooserSettings, u"Параметры"},
+    {TextId::ChooserHelp, u"Справка"},
+    {TextId::ChooserCancel, u"Отмена"},
+    {TextId::ElementsGroup, u"Элементы"},
+    {TextId::AssembliesGroup, u"Системы"},
+    {TextId::ElementType1, u"Аксиально намагниченный \nкольцевой магнит"},
+    {TextId::ElementType2, u"Радиально намагниченный \nкольцевой магнит"},
+    {TextId::ElementType3, u"Диаметрально намагниченный \nкольцевой магнит"},
+    {TextId::ElementType4, u"Пластинчатый магнит, \nнамагниченный вдоль оси Z"},
+    {TextId::ElementType5, u"Радиально намагниченный \nсегментный магнит"},
+    {TextId::ElementType6, u"Трапецеидальный магнит"},
+    {TextId::AssemblyType1, u"Тип 1"},
+    {TextId::AssemblyType2, u"Тип 2"},
+    {TextId::AssemblyType3, u"Тип 3"},
+    {TextId::AssemblyType4, u"Тип 4"},
+    {TextId::AssemblyType5, u"Тип 5"},
+    {TextId::AssemblyType6, u"Тип 6"},
+    {TextId::AssemblyType7, u"Тип 7"},
+    {TextId::AssemblyType8, u"Тип 8"},
+    {TextId::AssemblyType9, u"Тип 9"},
+    {TextId::AssemblyType10, u"Тип 10"},
+    {TextId::AssemblyType11, u"Тип 11"},
+    {TextId::ShowProperties, u"Показывать\nсвойства\nпри выборе"},
+    {TextId::InsufficientData, u"Недостаточно данных"},
+    {TextId::MaterialInTitle, u". Материал "},
+    // The chooser writes the type number over the two characters after the
+    // fourth blank: "типа №  5", "типа № 11".
+    {TextId::AssemblyDialogCaption, u"Магнитная система типа №  1. Материал "},
+    {TextId::PropertiesTitle, u"Свойства"},
+    {TextId::PropertiesSuffix, u": свойства"},
+    {TextId::PropertyHc, u"Hc"},
+    {TextId::PropertyH2, u"H2"},
+    {TextId::PropertyM2, u"M2"},
+    {TextId::PropertyH3, u"H3"},
+    {TextId::PropertyM3, u"M3"},
+    {TextId::PropertyH4, u"H4"},
+    {TextId::PropertyM4, u"M4"},
+    {TextId::PropertyBr, u"Br"},
+    {TextId::PropertyOk, u"ОК"},
+};
+// clang-format on
+
+constexpr TextTable BuildTable()
+{
+    TextTable table{};
+    for (const Entry& e : kTexts) {
+        table[static_cast<std::size_t>(e.id)] = e.text;
+    }
+    return table;
+}
+
+constexpr TextTable kTable = BuildTable();
+
+}  // namespace
+
+const TextTable& RussianTexts()
+{
+    return kTable;
+}
+
+}  // namespace korvex64
