@@ -93,8 +93,8 @@ protected:
 TEST_F(RussianEditionTest, MainWindowSpeaksRussian)
 {
     EXPECT_EQ(main->GetWindowText(), "Расчёт магнитного поля");
-    EXPECT_EQ(main->GetDlgItemText(IDC_ASSEMBLIES), "Проектный расчёт магнитных систем");
-    EXPECT_EQ(main->GetDlgItemText(IDC_ELEMENTS), "Проектный расчёт магнитных элементов");
+    EXPECT_EQ(main->GetDlgItemText(IDC_ASSEMBLIES), "Расчёт магнитных систем");
+    EXPECT_EQ(main->GetDlgItemText(IDC_ELEMENTS), "Расчёт магнитных элементов");
     EXPECT_EQ(main->GetDlgItemText(IDC_EXAMPLES), "Примеры расчётов");
     EXPECT_EQ(main->GetDlgItemText(IDC_TEXTBOOK), "Теоретический и учебный материал, вопросы для самоконтроля");
     EXPECT_EQ(main->GetDlgItemText(dlgkit::kIdCancel), "Выход");

@@ -13,8 +13,8 @@ struct Entry {
 // clang-format off
 constexpr Entry kTexts[] = {
     {TextId::MainCaption, u"Расчёт магнитного поля"},
-    {TextId::MainAssemblies, u"Проектный расчёт магнитных систем"},
-    {TextId::MainElements, u"Проектный расчёт магнитных элементов"},
+    {TextId::MainAssemblies, u"Расчёт магнитных систем"},
+    {TextId::MainElements, u"Расчёт магнитных элементов"},
     {TextId::MainExamples, u"Примеры расчётов"},
     {TextId::MainTextbook, u"Теоретический и учебный материал, вопросы для самоконтроля"},
     {TextId::MainExit, u"Выход"},
@@ -70,6 +70,11 @@ constexpr Entry kTexts[] = {
     {TextId::PropertyM4, u"M4"},
     {TextId::PropertyBr, u"Br"},
     {TextId::PropertyOk, u"ОК"},
+    // Numeric input boxes of the dimension dialogs.
+    {TextId::MoreThanOneDecimalPoint, u"Больше одного символа десятичной точки"},
+    {TextId::MinusOutOfPlace, u"Знак «-» не на месте"},
+    {TextId::PlusOutOfPlace, u"Знак «+» не на месте"},
+    {TextId::MoreThanOneSign, u"Больше одного знака числа"},
 };
 // clang-format on
 
