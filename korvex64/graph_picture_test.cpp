@@ -139,11 +139,13 @@ TEST_F(GraphPixels, CurveAndOperatingPointAreRed)
 
     korvex::MaterialRecord b = record;
     korvex::ConvertCurveToB(b);
+    EXPECT_TRUE(RedNear(image, 0, b.Br)) << "the curve starts at (0, Br)";
     EXPECT_TRUE(RedNear(image, b.H4 / 2.0, (b.Br + b.M4) / 2.0)) << "first segment";
     EXPECT_TRUE(RedNear(image, b.H3, b.M3)) << "the arc";
     EXPECT_TRUE(RedNear(image, (b.H2 + 497) / 2.0, b.M2 / 2.0)) << "last segment";
     EXPECT_TRUE(RedNear(image, results.H_pm, results.B_pm));
-    EXPECT_TRUE(RedNear(image, results.H_pm, results.B_pm / 2.0)) << "the dash-dot line down to the H axis";
+    EXPECT_TRUE(RedNear(image, results.H_pm, results.B_pm / 2.0, 2)) << "the dash-dot line down to the H axis";
+    EXPECT_TRUE(RedNear(image, results.H_pm / 2.0, results.B_pm, 2)) << "the dash-dot line across to the B axis";
     EXPECT_FALSE(RedNear(image, 1500, 8000, 3));
     // The load line is black and steep: it ends on the top edge.
     const QPoint end = *LoadLineEnd(ScaleOf(ScaleClass::CastAlloy), results.H_pm, results.B_pm);
