@@ -2,6 +2,7 @@
 
 #include "dialogkit/controls.h"
 #include "korvex64/resource_ids.h"
+#include "korvex64/stype1_dlg.h"
 #include "korvex64/texts.h"
 
 namespace korvex64 {
@@ -86,10 +87,15 @@ QString CMagnSystemsDlg::DimensionDialogTitle(const QString& dialogCaption) cons
 
 void CMagnSystemsDlg::OpenDimensionDialog()
 {
-    // The assembly dimension dialog opens here, modeless and owned by the
-    // main window; its title is DimensionDialogTitle() of its own caption
-    // (Text(TextId::AssemblyDialogCaption) until it changes it). Until that
-    // window exists, "Settings" stops after its check.
+    auto* dlg = dlgkit::Dialog::NewModeless<CSType1Dlg>(this);
+    if (!dlg->Create()) {
+        return;
+    }
+    // The dialog keeps its template's caption while it opens; the type
+    // number and the grade are written into it here.
+    const QString str = DimensionDialogTitle(dlg->GetWindowText());
+    dlg->SetWindowText(str);
+    dlg->ShowWindow(dlgkit::ShowCommand::ShowNormal);
 }
 
 }  // namespace korvex64

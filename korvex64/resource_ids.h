@@ -11,6 +11,7 @@ inline constexpr int IDD_MAGNSYSTEMS = 131;
 inline constexpr int IDD_MAGNELEMENTS = 132;
 inline constexpr int IDD_STYPE1 = 134;
 inline constexpr int IDD_ETYPE1 = 135;
+inline constexpr int IDD_GRAPH = 145;
 inline constexpr int IDD_PROPERTY = 148;
 
 // Icons.
@@ -22,6 +23,9 @@ inline constexpr int IDI_ICON3 = 144;
 // Bitmaps: thumbnails of the element and assembly types, in type order.
 inline constexpr int kElementThumbnails[6] = {121, 122, 123, 124, 125, 126};
 inline constexpr int kAssemblyThumbnails[11] = {113, 141, 114, 115, 116, 117, 118, 119, 120, 1047, 1049};
+
+// Bitmaps: the pictures of the assembly types in the dimension dialog, in type order.
+inline constexpr int kAssemblyPictures[11] = {137, 132, 133, 134, 135, 136, 142, 138, 139, 1048, 1050};
 
 // Commands.
 inline constexpr int IDM_ABOUTBOX = 0x0010;
@@ -42,5 +46,23 @@ inline constexpr int kTypeRadios[11] = {1006, 1008, 1010, 1012, 1018, 1020, 1022
 // Controls of the property box.
 inline constexpr int IDC_PROPERTY_TITLE = 109;
 inline constexpr int kPropertyValueBoxes[8] = {1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027};
+
+// Controls of the assembly dimension dialog (template 134). Slot k (1..10) is
+// the pair of label 1044 - k and input box 1018 + k.
+inline constexpr int IDC_ASSEMBLY_HELP = 1003;
+inline constexpr int IDC_GRAPH = 1005;
+inline constexpr int IDC_ASSEMBLY_PICTURE = 111;
+inline constexpr int IDC_FORCE_LABEL = 144;
+inline constexpr int kSlotLabels[10] = {1043, 1042, 1041, 1040, 1039, 1038, 1037, 1036, 1035, 1034};
+inline constexpr int kSlotBoxes[10] = {1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027, 1028};
+inline constexpr int kResultCaptions[6] = {101, 141, 104, 105, 106, 107};
+inline constexpr int kResultBoxes[6] = {1018, 1029, 1030, 1031, 1032, 1033};
+// The one-shot timer that repaints the newest graph window once.
+inline constexpr int IDT_GRAPH_REDRAW = 103;
+
+// Controls of the graph window (template 145).
+inline constexpr int IDC_GRAPH_OWNER_TITLE = 101;
+inline constexpr int IDC_GRAPH_AREA = 102;
+inline constexpr int IDC_GRAPH_HELP = 1005;
 
 }  // namespace korvex64

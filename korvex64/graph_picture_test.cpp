@@ -1,0 +1,207 @@
+#include "korvex64/graph_picture.h"
+
+#include "core/assemblies/assembly.h"
+#include "core/assemblies/radial_gap.h"
+#include "core/materials/curves.h"
+#include "core/materials/material_catalogue.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace korvex64 {
+namespace {
+
+const korvex::MaterialCatalogue& Catalogue()
+{
+    static const korvex::MaterialCatalogue catalogue = [] {
+        korvex::MaterialCatalogue c;
+        c.LoadBuiltinMaterials();
+        return c;
+    }();
+    return catalogue;
+}
+
+korvex::MaterialRecord Grade(int index)
+{
+    korvex::MaterialRecord r;
+    Catalogue().GetMaterialParams(index, r);
+    return r;
+}
+
+TEST(GraphScale, FollowsHcAndBr)
+{
+    EXPECT_EQ(ScaleClassOf(Grade(0)), ScaleClass::CastAlloy) << "Br 5000 is not below 5000";
+    EXPECT_EQ(ScaleClassOf(Grade(23)), ScaleClass::RareEarth);
+    EXPECT_EQ(ScaleClassOf(Grade(36)), ScaleClass::Ferrite);
+    korvex::MaterialRecord r;
+    r.Hc = 4999;
+    r.Br = 4999;
+    EXPECT_EQ(ScaleClassOf(r), ScaleClass::Ferrite);
+    r.Hc = 1999;
+    r.Br = 5000;
+    EXPECT_EQ(ScaleClassOf(r), ScaleClass::CastAlloy);
+    r.Hc = 2000;
+    EXPECT_EQ(ScaleClassOf(r), ScaleClass::RareEarth);
+    for (int i = 0; i < korvex::MaterialCatalogue::kCount; ++i) {
+        const ScaleClass expected = i < korvex::MaterialCatalogue::kFirstRareEarth ? ScaleClass::CastAlloy
+                                    : i < korvex::MaterialCatalogue::kFirstFerrite  ? ScaleClass::RareEarth
+                                                                                    : ScaleClass::Ferrite;
+        EXPECT_EQ(ScaleClassOf(Grade(i)), expected) << "grade " << i;
+    }
+}
+
+TEST(GraphCurve, LastSegmentEndsOnTheHAxis)
+{
+    // H2 + round((Hc·M2 − H2·M2) / (M2 + Hc)) of the induction record,
+    // halves away from zero: 396 + 100.72, 15708 − 5628.99, 2702 − 406.72.
+    EXPECT_EQ(CurveEndX({1, Grade(0), 0, 0}), 497);
+    EXPECT_EQ(CurveEndX({9, Grade(23), 0, 0}), 10079);
+    EXPECT_EQ(CurveEndX({3, Grade(36), 0, 0}), 2295);
+    korvex::MaterialRecord converted = Grade(0);
+    korvex::ConvertCurveToB(converted);
+    EXPECT_EQ(CurveEndX({10, converted, 0, 0}), 530) << "type 10 ends at Hc";
+}
+
+TEST(GraphLoadLine, LeavesThePlotBoxThroughTheTopOrTheRightEdge)
+{
+    const GraphScale& ferrite = ScaleOf(ScaleClass::Ferrite);
+    EXPECT_EQ(LoadLineEnd(ferrite, 1000, 2000), QPoint(2500, 5000));
+    EXPECT_EQ(LoadLineEnd(ferrite, 2000, 1000), QPoint(5000, 2500));
+    EXPECT_EQ(LoadLineEnd(ferrite, 1000, 1000), QPoint(5000, 5000)) << "the diagonal ends on the right edge";
+    EXPECT_EQ(LoadLineEnd(ferrite, 3, 2), QPoint(5000, 3333));
+    EXPECT_EQ(LoadLineEnd(ferrite, 0, 100), QPoint(0, 5000)) << "a vertical line";
+    EXPECT_EQ(LoadLineEnd(ferrite, 0, 0), std::nullopt) << "no slope, no line";
+    EXPECT_EQ(LoadLineEnd(ScaleOf(ScaleClass::CastAlloy), 400, 4000), QPoint(1500, 15000));
+    EXPECT_EQ(LoadLineEnd(ScaleOf(ScaleClass::RareEarth), 8000, 4000), QPoint(20000, 10000));
+}
+
+class GraphPixels : public ::testing::Test {
+protected:
+    QImage Render(const GraphInput& input)
+    {
+        QImage image(kSize, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        PaintGraph(painter, kSize, input);
+        painter.end();
+        map.emplace(ScaleOf(ScaleClassOf(input.record)), kSize);
+        return image;
+    }
+    // A pixel of `colour` within `radius` pixels of logical (x, y).
+    bool Near(const QImage& image, double x, double y, QRgb colour, int radius = 1) const
+    {
+        const QPoint p = map->ToDevice(x, y);
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const QPoint q = p + QPoint(dx, dy);
+                if (image.rect().contains(q) && (image.pixel(q) & 0xFFFFFFu) == (colour & 0xFFFFFFu)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    bool RedNear(const QImage& image, double x, double y, int radius = 1) const { return Near(image, x, y, qRgb(255, 0, 0), radius); }
+    bool BlackNear(const QImage& image, double x, double y, int radius = 1) const { return Near(image, x, y, qRgb(0, 0, 0), radius); }
+
+    static constexpr QSize kSize{646, 430};
+    std::optional<GraphMapping> map;
+};
+
+TEST_F(GraphPixels, WhitePictureFramedInBlackWithTheGridInBlack)
+{
+    const QImage image = Render({1, Grade(36), 1000, 2000});
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(image.pixel(kSize.width() - 1, kSize.height() - 1) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(image.pixel(kSize.width() - 3, 3) & 0xFFFFFFu, 0xFFFFFFu);
+    // Ferrite: origin 40 px from the left, 20 px above the bottom.
+    EXPECT_EQ(map->ToDevice(0, 0), QPoint(40, kSize.height() - 20));
+    EXPECT_TRUE(BlackNear(image, 4000, 4500, 0)) << "a vertical grid line";
+    EXPECT_TRUE(BlackNear(image, 4500, 3000, 0)) << "a horizontal grid line";
+    EXPECT_TRUE(BlackNear(image, 0, 5400, 0)) << "the B axis runs past the grid";
+    EXPECT_FALSE(BlackNear(image, 4500, 5400, 0));
+}
+
+TEST_F(GraphPixels, CurveAndOperatingPointAreRed)
+{
+    // Type 3 with grade 0: the operating point on the arc, about (92, 4481).
+    korvex::AssemblyParams params;
+    params.delta = 0.1f;
+    params.a = params.h1 = params.h11 = 2.0f;
+    korvex::AssemblyResults results;
+    korvex::MaterialRecord record;
+    korvex::CalculateAssembly(3, params, Catalogue(), 0, record, results);
+    const QImage image = Render({3, record, results.H_pm, results.B_pm});
+
+    korvex::MaterialRecord b = record;
+    korvex::ConvertCurveToB(b);
+    EXPECT_TRUE(RedNear(image, 0, b.Br)) << "the curve starts at (0, Br)";
+    EXPECT_TRUE(RedNear(image, b.H4 / 2.0, (b.Br + b.M4) / 2.0)) << "first segment";
+    EXPECT_TRUE(RedNear(image, b.H3, b.M3)) << "the arc";
+    EXPECT_TRUE(RedNear(image, (b.H2 + 497) / 2.0, b.M2 / 2.0)) << "last segment";
+    EXPECT_TRUE(RedNear(image, results.H_pm, results.B_pm));
+    EXPECT_TRUE(RedNear(image, results.H_pm, results.B_pm / 2.0, 2)) << "the dash-dot line down to the H axis";
+    EXPECT_TRUE(RedNear(image, results.H_pm / 2.0, results.B_pm, 2)) << "the dash-dot line across to the B axis";
+    EXPECT_FALSE(RedNear(image, 1500, 8000, 3));
+    // The load line is black and steep: it ends on the top edge.
+    const QPoint end = *LoadLineEnd(ScaleOf(ScaleClass::CastAlloy), results.H_pm, results.B_pm);
+    EXPECT_EQ(end.y(), 15000);
+    EXPECT_TRUE(BlackNear(image, end.x() * 0.75, 15000 * 0.75));
+}
+
+TEST_F(GraphPixels, TheLastSegmentEndsOnTheHAxisAtItsCrossing)
+{
+    // For types 1 to 9 at 497 for grade 0, where the line towards (Hc, −Hc)
+    // crosses; for type 10 at Hc = 530. 33 Oe are 8 pixels apart here.
+    korvex::MaterialRecord b = Grade(0);
+    korvex::ConvertCurveToB(b);
+    const auto along = [&](double x0, double t) { return QPointF(b.H2 + (x0 - b.H2) * t, b.M2 * (1.0 - t)); };
+    const QImage type1 = Render({1, Grade(0), 50, 4000});
+    EXPECT_TRUE(RedNear(type1, along(497, 0.95).x(), along(497, 0.95).y()));
+    EXPECT_FALSE(RedNear(type1, along(530, 0.95).x(), along(530, 0.95).y(), 0));
+    const QImage type10 = Render({10, b, 50, 4000});
+    EXPECT_TRUE(RedNear(type10, along(530, 0.95).x(), along(530, 0.95).y()));
+    EXPECT_FALSE(RedNear(type10, along(497, 0.95).x(), along(497, 0.95).y(), 0));
+}
+
+TEST_F(GraphPixels, LoadLineEndsOnTheTopEdgeWhenSteepAndOnTheRightEdgeWhenFlat)
+{
+    const QImage steep = Render({1, Grade(36), 1000, 2000});  // ends at (2500, 5000)
+    EXPECT_TRUE(BlackNear(steep, 1125, 2250));
+    EXPECT_TRUE(BlackNear(steep, 2250, 4500));
+    EXPECT_FALSE(BlackNear(steep, 2750, 5500, 2)) << "nothing above the plot box";
+
+    const QImage flat = Render({1, Grade(36), 2000, 1000});  // ends at (5000, 2500)
+    EXPECT_TRUE(BlackNear(flat, 2250, 1125));
+    EXPECT_TRUE(BlackNear(flat, 4500, 2250));
+    EXPECT_FALSE(BlackNear(flat, 5500, 2750, 2)) << "nothing right of the plot box";
+}
+
+TEST_F(GraphPixels, AnArcThatBendsTheOtherWayIsDrawnThroughItsMiddlePoint)
+{
+    // "24БА210" in the induction form: (2388, 962), (2463, 737), (2538, 562)
+    // lie on a circle round (4863, 1662); counter-clockwise from the third
+    // point to the first runs nearly round the whole circle.
+    const QImage image = Render({1, Grade(48), 2000, 800});
+    EXPECT_TRUE(RedNear(image, 2463, 737));
+    EXPECT_FALSE(RedNear(image, 4863, 1662 + 2572, 3)) << "top of the circle";
+    EXPECT_FALSE(RedNear(image, 4863 - 2572, 1662, 3)) << "left of the circle";
+}
+
+TEST_F(GraphPixels, AnOperatingPointOfZeroDrawsNoLoadLine)
+{
+    const QImage zero = Render({10, Grade(36), 0, 0});
+    const QImage reference = Render({10, Grade(36), 0, 0.5f});  // a vertical line up the B axis
+    EXPECT_TRUE(BlackNear(reference, 0, 5000));
+    // Everything but the B axis region is alike.
+    QImage a = zero.copy(QRect(60, 0, kSize.width() - 60, kSize.height()));
+    QImage b = reference.copy(QRect(60, 0, kSize.width() - 60, kSize.height()));
+    EXPECT_EQ(a, b);
+}
+
+}  // namespace
+}  // namespace korvex64
