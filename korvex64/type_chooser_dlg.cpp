@@ -56,6 +56,11 @@ void CTypeChooserDlg::GetMaterialParams(std::int32_t index, korvex::MaterialReco
     }
 }
 
+const korvex::MaterialCatalogue& CTypeChooserDlg::Catalogue() const
+{
+    return m_pParent->Catalogue();
+}
+
 void CTypeChooserDlg::GetTypeAndMaterial(int* type, int* material) const
 {
     *type = m_nType;

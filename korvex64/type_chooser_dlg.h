@@ -4,6 +4,7 @@
 // property box), and opens the dimension dialog of that pair with "Settings".
 #pragma once
 
+#include "core/materials/material_catalogue.h"
 #include "core/materials/material_record.h"
 #include "dialogkit/dialog.h"
 
@@ -35,6 +36,8 @@ public:
     // answered from the main window's catalogue, also after this window closed.
     void GetMaterialParams(std::int32_t index, korvex::MaterialRecord& record) const;
     void GetTypeAndMaterial(int* type, int* material) const;
+    // The main window's catalogue, which the element calculation run reads.
+    [[nodiscard]] const korvex::MaterialCatalogue& Catalogue() const;
 
     [[nodiscard]] int TypeCount() const { return static_cast<int>(m_clips.size()); }
     // The preview clip of type k (1-based), relative to the current directory.
