@@ -1,6 +1,7 @@
 #include "korvex64/magn_elements_dlg.h"
 
 #include "dialogkit/controls.h"
+#include "korvex64/etype1_dlg.h"
 #include "korvex64/resource_ids.h"
 #include "korvex64/texts.h"
 
@@ -77,9 +78,11 @@ QString CMagnElementsDlg::DimensionDialogTitle() const
 
 void CMagnElementsDlg::OpenDimensionDialog()
 {
-    // The element dimension dialog opens here, modeless and owned by the
-    // main window, with DimensionDialogTitle() as its title. Until that
-    // window exists, "Settings" stops after its check.
+    auto* dlg = Dialog::NewModeless<CEType1Dlg>(this);
+    if (dlg->Create()) {
+        dlg->SetWindowText(DimensionDialogTitle());
+        dlg->ShowWindow(dlgkit::ShowCommand::ShowNormal);
+    }
 }
 
 }  // namespace korvex64

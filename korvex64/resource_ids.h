@@ -65,4 +65,26 @@ inline constexpr int IDC_GRAPH_OWNER_TITLE = 101;
 inline constexpr int IDC_GRAPH_AREA = 102;
 inline constexpr int IDC_GRAPH_HELP = 1005;
 
+// Element dimension dialog (template 135).
+inline constexpr int IDB_ELEMENT_PLATE = 129;
+inline constexpr int IDB_ELEMENT_SEGMENT = 130;
+inline constexpr int IDB_ELEMENT_TRAPEZOID = 131;
+inline constexpr int IDB_ELEMENT_RING = 140;
+inline constexpr int IDC_ELEMENT_PICTURE = 111;
+inline constexpr int IDC_ELEMENT_HELP = 1003;
+inline constexpr int IDC_ELEMENT_TABLE = 1005;
+inline constexpr int IDC_RESULT_N = 1030;
+inline constexpr int IDC_RESULT_MD = 1031;
+inline constexpr int IDC_RESULT_HD = 1032;
+// Label and box of each input slot, in slot order.
+inline constexpr int kElementSlotLabels[12] = {1043, 1042, 1041, 1040, 1039, 1038, 1037, 1036, 104, 105, 106, 107};
+inline constexpr int kElementSlotBoxes[12] = {1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027, 1028, 1034, 1035};
+
+// Tables window (template 141).
+inline constexpr int IDD_MULTI = 141;
+inline constexpr int IDC_TABLES_HELP = 1005;
+// The list views of the first, second and third component, and their titles.
+inline constexpr int kTableLists[3] = {1015, 1016, 1017};
+inline constexpr int kTableTitles[3] = {109, 110, 1043};
+
 }  // namespace korvex64

@@ -117,6 +117,60 @@ enum class TextId {
     GraphTitleFerrite,
     GraphAxisH,
     GraphAxisB,
+    // Element dimension dialog (template 135).
+    ElementDialogCaption,  // replaced by the chooser's title before the window shows
+    ElementCalculate,
+    ElementCancel,
+    ElementTable,
+    ElementHelp,
+    ElementDimensionsGroup,
+    ElementResultN,
+    ElementResultMd,
+    ElementResultHd,
+    // Labels of the input slots; which slot carries which depends on the type.
+    LabelInnerD,     // "d"
+    LabelOuterD,     // "D"
+    LabelH,
+    LabelRBeg,
+    LabelREnd,
+    LabelStepR,
+    LabelZBeg,
+    LabelZEnd,
+    LabelStepZ,
+    LabelFiA,        // the template's text of slot 9
+    LabelFiARad,
+    LabelPlateA,     // "A"
+    LabelPlateB,     // "B"
+    LabelX1Beg,
+    LabelX1End,
+    LabelStepX1,
+    LabelY1Beg,
+    LabelY1End,
+    LabelStepY1,
+    LabelZ1,
+    LabelR1,
+    LabelR2,
+    LabelFiCRad,
+    LabelTrapezoidA,  // "a"
+    LabelTrapezoidB,  // "b"
+    LabelTrapezoidC,  // "c"
+    LabelTrapezoidF,  // "F"
+    CheckDimensionBalance,
+    CheckDimension,
+    GridTooLarge,
+    GridEmpty,
+    ResultFilesNotWritten,  // followed by one line per file: name, ": ", reason
+    // Tables window (template 141).
+    TablesCaption,
+    TablesOk,
+    TablesHelp,
+    TablesHrField,
+    TablesHzField,
+    TablesHfiField,
+    TablesHxField,
+    TablesHyField,
+    CornerCylindrical,  // corner header of the r-z tables
+    CornerCartesian,    // corner header of the X-Y tables
     Count
 };
 

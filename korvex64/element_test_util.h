@@ -1,0 +1,147 @@
+// What the tests of the element dialog and the tables window share: a main
+// window with an element chooser, a temporary current directory for the
+// result files, and helpers to type, calculate and read the lists.
+#pragma once
+
+#include "dialogkit/application.h"
+#include "dialogkit/controls.h"
+#include "dialogkit/gui_test_util.h"
+#include "dialogkit/help.h"
+#include "dialogkit/message_box.h"
+#include "korvex64/etype1_dlg.h"
+#include "korvex64/korvex64dlg.h"
+#include "korvex64/magn_elements_dlg.h"
+#include "korvex64/multi_dlg.h"
+#include "korvex64/resource_ids.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace korvex64::test {
+
+// A list view's texts: the headers, then every row.
+inline std::vector<QStringList> ListTexts(const dlgkit::ListView* list)
+{
+    std::vector<QStringList> texts;
+    QStringList headers;
+    for (int c = 0; c < list->GetColumnCount(); ++c) {
+        headers << list->ColumnHeader(c);
+    }
+    texts.push_back(headers);
+    for (int r = 0; r < list->GetItemCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < list->GetColumnCount(); ++c) {
+            row << list->GetItemText(r, c);
+        }
+        texts.push_back(row);
+    }
+    return texts;
+}
+
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+class ElementWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        dlgkit::SetHelpFilePath(QStringLiteral(KORVEX_TEST_HELP_FILE));
+        dlgkit::SetHtmlHelpEnabled(true);
+        main = std::make_unique<CKorvex64Dlg>();
+        dlgkit::SetMainWindow(main.get());
+        ASSERT_TRUE(main->Create());
+        chooser = dlgkit::Dialog::NewModeless<CMagnElementsDlg>(main.get());
+        ASSERT_TRUE(chooser->Create());
+        chooser->FillMaterialCombo(main->MaterialNames());
+        chooser->ShowWindow(dlgkit::ShowCommand::ShowNormal);
+    }
+    void TearDown() override
+    {
+        main->DestroyWindow();
+        main->ReleaseOwnedWindows();
+        dlgkit::SetMainWindow(nullptr);
+        main.reset();
+        dlgkit::CloseHelpWindow();
+        dlgkit::SetHelpFilePath(QString());
+        dlgkit::SetHtmlHelpEnabled(false);
+        QDir::setCurrent(previous);
+        EXPECT_EQ(dlgkit::WaitCursorCount(), 0) << "every wait-cursor level was given back";
+        while (dlgkit::WaitCursorCount() > 0) {
+            dlgkit::DoWaitCursor(-1);
+        }
+    }
+
+    // Chooses the type and the material in the chooser and presses "Settings".
+    CEType1Dlg* Open(int type, int material)
+    {
+        QTest::mouseClick(chooser->GetDlgItem(kTypeRadios[type - 1]), Qt::LeftButton);
+        chooser->Item<dlgkit::ComboBox>(IDC_MATERIAL)->setCurrentIndex(material);
+        const std::size_t before = main->OwnedWindows().size();
+        QTest::mouseClick(chooser->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton);
+        if (main->OwnedWindows().size() != before + 1) {
+            ADD_FAILURE() << "Settings opened no window";
+            return nullptr;
+        }
+        return dynamic_cast<CEType1Dlg*>(main->OwnedWindows().back().get());
+    }
+
+    // Types the texts into the boxes of slots 0, 1, ... as a user does.
+    static void Type(CEType1Dlg* dlg, const QStringList& texts)
+    {
+        for (int i = 0; i < texts.size(); ++i) {
+            auto* edit = dlg->Item<QLineEdit>(kElementSlotBoxes[i]);
+            edit->clear();
+            QTest::keyClicks(edit, texts[i]);
+        }
+    }
+    static void Calculate(CEType1Dlg* dlg) { QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton); }
+    static bool TableEnabled(CEType1Dlg* dlg) { return dlg->IsItemEnabled(IDC_ELEMENT_TABLE); }
+    static bool WaitForTable(CEType1Dlg* dlg)
+    {
+        return dlgkit::test::WaitUntil([dlg] { return TableEnabled(dlg); }, 5000);
+    }
+    static QStringList Results(CEType1Dlg* dlg)
+    {
+        return {dlg->GetDlgItemText(IDC_RESULT_N), dlg->GetDlgItemText(IDC_RESULT_MD), dlg->GetDlgItemText(IDC_RESULT_HD)};
+    }
+    // Presses "Table"; the tables window it opens.
+    CMultiDlg* OpenTables(CEType1Dlg* dlg)
+    {
+        const std::size_t before = main->OwnedWindows().size();
+        QTest::mouseClick(dlg->GetDlgItem(IDC_ELEMENT_TABLE), Qt::LeftButton);
+        if (main->OwnedWindows().size() != before + 1) {
+            ADD_FAILURE() << "Table opened no window";
+            return nullptr;
+        }
+        return dynamic_cast<CMultiDlg*>(main->OwnedWindows().back().get());
+    }
+
+    QTemporaryDir dir;
+    QString previous;
+    std::unique_ptr<CKorvex64Dlg> main;
+    CMagnElementsDlg* chooser = nullptr;
+    dlgkit::MessageCapture messages;
+};
+
+// A valid axially magnetized ring: d, D, H, r range, z range.
+inline QStringList AxialRing()
+{
+    return {"4", "10", "4", "0", "7", "3.5", "0", "2.5", "2.5"};
+}
+
+}  // namespace korvex64::test

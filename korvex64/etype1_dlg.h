@@ -1,0 +1,74 @@
+// The element dimension dialog: the dimensions and the grid of one magnet
+// element, its calculation, the factor N and the working point Md, Hd, and
+// the tables windows of its results. Opened by the element chooser's
+// "Settings", modeless, owned by the main window.
+//
+// "Calculate": validates and converts the visible boxes, tests the
+// dimensions of the type (element_input.h), runs CalculateFieldTables with
+// "Table" disabled under the wait cursor and shows N, Md, Hd. A complete run
+// starts a one-shot timer whose event ends the wait cursor and enables
+// "Table"; any other outcome leaves "Table" disabled with its message. A
+// message about the input leaves everything as it was, "Table" included.
+#pragma once
+
+#include "core/fields/element_run.h"
+#include "core/fields/field_tables.h"
+#include "core/materials/material_record.h"
+#include "dialogkit/dialog.h"
+#include "korvex64/numeric_input.h"
+
+#include <QLabel>
+
+#include <array>
+
+namespace korvex64 {
+
+class CMagnElementsDlg;
+
+class CEType1Dlg : public dlgkit::Dialog {
+public:
+    // `parent`: the chooser that opens the dialog; it answers the type, the
+    // material and, through the main window, the material catalogue.
+    explicit CEType1Dlg(CMagnElementsDlg* parent);
+    static dlgkit::DialogTemplate Template();
+
+    // The timer that follows a complete calculation, and its delay.
+    static constexpr int kTableTimerId = 108;
+    static constexpr int kTableTimerDelayMs = 500;
+
+    void GetTypeAndMaterial(int* type, int* material) const;
+    // The tables of the last calculation; complete while "Table" is enabled.
+    [[nodiscard]] const korvex::FieldTableSet& Results() const { return m_results; }
+
+    void OnCalculate();
+    void OnTable();
+    void OnHelp();
+
+protected:
+    void DoDataExchange() override;
+    bool OnInitDialog() override;
+    void OnTimer(int id) override;
+    void OnCancel() override;
+    void OnDestroy() override;
+
+    CMagnElementsDlg* m_pParent;
+    int m_nTimer = 0;
+    int m_nType = 0;
+    int m_nMaterial = -1;
+    korvex::MaterialRecord m_material;
+    std::array<int, kInputSlots> m_inputIds{};
+    int m_nInputs = 0;
+    std::array<float, kInputSlots> m_values{};
+    korvex::ElementParams m_params;
+    korvex::FieldTableSet m_results;
+    QLabel* m_picture = nullptr;
+
+private:
+    // Stops a pending timer of an earlier calculation and gives back the
+    // wait-cursor level it would have ended.
+    void StopTableTimer();
+    void ShowResults();
+    void ReportUnwrittenFiles(const korvex::ElementRunResult& run);
+};
+
+}  // namespace korvex64

@@ -1,0 +1,408 @@
+#include "korvex64/etype1_dlg.h"
+
+#include "core/fields/element_run.h"
+#include "dialogkit/resources.h"
+#include "korvex64/element_input.h"
+#include "korvex64/element_test_util.h"
+#include "korvex64/number_texts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <ostream>
+#include <system_error>
+
+namespace korvex64 {
+namespace {
+
+using test::AxialRing;
+using test::ElementWindowsTest;
+using test::ReadAll;
+
+// ------------------------------------------------------------ opening
+
+struct LayoutCase {
+    int type;
+    QStringList labels;  // of the slots in use; the others are hidden
+    int picture;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << "type " << c.type;
+}
+
+class ElementDialogLayout : public ElementWindowsTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(ElementDialogLayout, SettingsOpensTheDialogOfTheType)
+{
+    const LayoutCase& c = GetParam();
+    CEType1Dlg* dlg = Open(c.type, 0);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->GetWindowText(), chooser->DimensionDialogTitle());
+    EXPECT_TRUE(dlg->GetWindowText().endsWith(QStringLiteral(". Material ЮНД4")));
+    int type = 0;
+    int material = -1;
+    dlg->GetTypeAndMaterial(&type, &material);
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(material, 0);
+
+    for (int i = 0; i < kInputSlots; ++i) {
+        const bool used = i < c.labels.size();
+        EXPECT_EQ(dlg->IsItemVisible(kElementSlotLabels[i]), used) << "slot " << i;
+        EXPECT_EQ(dlg->IsItemVisible(kElementSlotBoxes[i]), used) << "slot " << i;
+        if (used) {
+            EXPECT_EQ(dlg->GetDlgItemText(kElementSlotLabels[i]), c.labels[i]) << "slot " << i;
+        }
+        EXPECT_EQ(dlg->GetDlgItemText(kElementSlotBoxes[i]), "");
+    }
+    for (const int id : {IDC_RESULT_N, IDC_RESULT_MD, IDC_RESULT_HD}) {
+        EXPECT_EQ(dlg->GetDlgItemText(id), "") << "empty before the first calculation";
+        EXPECT_TRUE(dlg->Item<QLineEdit>(id)->isReadOnly());
+    }
+    EXPECT_FALSE(dlg->IsItemEnabled(IDC_ELEMENT_TABLE));
+    EXPECT_EQ(dlg->GetDlgItemText(IDC_ELEMENT_TABLE), "Table");
+    EXPECT_EQ(dlg->GetDlgItemText(dlgkit::kIdOk), "Calculate");
+    EXPECT_EQ(dlg->GetDlgItemText(dlgkit::kIdCancel), "Cancel");
+    EXPECT_EQ(dlg->GetDlgItemText(IDC_ELEMENT_HELP), "Help");
+    const QImage shown = dlg->Item<QLabel>(IDC_ELEMENT_PICTURE)->pixmap().toImage();
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, dlgkit::LoadBitmap(c.picture).toImage());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ElementDialogLayout,
+    ::testing::Values(
+        LayoutCase{1, {"d", "D", "H", "r_beg", "r_end", "step_r", "z_beg", "z_end", "step_z"}, 140},
+        LayoutCase{2, {"d", "D", "H", "r_beg", "r_end", "step_r", "z_beg", "z_end", "step_z"}, 140},
+        LayoutCase{3, {"d", "D", "H", "r_beg", "r_end", "step_r", "z_beg", "z_end", "step_z", "fi_a,\nrad"}, 140},
+        LayoutCase{4, {"A", "B", "H", "X1_beg", "X1_end", "step_X1", "Y1_beg", "Y1_end", "step_Y1", "Z1"}, 129},
+        LayoutCase{5, {"R1", "R2", "H", "fi_c,\nrad", "r_beg", "r_end", "step_r", "z_beg", "z_end", "step_z", "fi_a,\nrad"}, 130},
+        LayoutCase{6, {"a", "b", "c", "H", "F", "X1_beg", "X1_end", "step_X1", "Y1_beg", "Y1_end", "step_Y1", "Z1"}, 131}),
+    [](const auto& info) { return "Type" + std::to_string(info.param.type); });
+
+TEST_F(ElementWindowsTest, BoxesTakeOnlyTheCharactersOfANumber)
+{
+    CEType1Dlg* dlg = Open(1, 0);
+    ASSERT_NE(dlg, nullptr);
+    auto* edit = dlg->Item<QLineEdit>(kElementSlotBoxes[0]);
+    QTest::keyClicks(edit, QStringLiteral("-1,5e3 +"));
+    EXPECT_EQ(edit->text(), "-153 +");
+    edit->clear();
+    QApplication::clipboard()->setText(QStringLiteral("2,5"));
+    edit->paste();
+    EXPECT_EQ(edit->text(), "") << "a paste with a foreign character is refused";
+    QApplication::clipboard()->setText(QString(100, QLatin1Char('7')));
+    edit->paste();
+    EXPECT_EQ(edit->text(), QString(79, QLatin1Char('7')));
+}
+
+// ------------------------------------------------------------ calculate
+
+TEST_F(ElementWindowsTest, OnlyTheAxialRingIsCalculatedWithoutAHole)
+{
+    QStringList solid = AxialRing();
+    solid[0] = "0";
+    for (int type : {2, 3}) {
+        CEType1Dlg* dlg = Open(type, 0);
+        ASSERT_NE(dlg, nullptr);
+        Type(dlg, type == 3 ? solid + QStringList{"0"} : solid);
+        messages.clear();
+        Calculate(dlg);
+        ASSERT_EQ(messages.messages().size(), 1u) << "type " << type;
+        EXPECT_EQ(messages.messages()[0].text, "Check the dimension balance");
+        EXPECT_EQ(messages.messages()[0].icon, dlgkit::MessageIcon::Error);
+        EXPECT_EQ(dlg->GetDlgItemText(IDC_RESULT_N), "") << "nothing calculated";
+        EXPECT_FALSE(QFile::exists("Hr.xls"));
+        EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+    }
+
+    CEType1Dlg* dlg = Open(1, 0);
+    ASSERT_NE(dlg, nullptr);
+    Type(dlg, solid);
+    messages.clear();
+    QTest::keyClick(dlg->GetDlgItem(kElementSlotBoxes[8]), Qt::Key_Return);  // Enter calculates too
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_FALSE(TableEnabled(dlg)) << "not before the timer";
+    EXPECT_EQ(dlgkit::WaitCursorCount(), 1) << "the wait cursor stays until the timer";
+    EXPECT_NE(dlg->GetDlgItemText(IDC_RESULT_N), "");
+    ASSERT_TRUE(WaitForTable(dlg));
+    EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+    EXPECT_EQ(dlg->Results().nAxis1, 3);
+    EXPECT_EQ(dlg->Results().nAxis2, 2);
+}
+
+TEST_F(ElementWindowsTest, StepEqualToTheRangeGivesTwoGridValues)
+{
+    CEType1Dlg* dlg = Open(1, 0);
+    ASSERT_NE(dlg, nullptr);
+    //          d    D     H    r_beg  r_end  step_r  z_beg  z_end  step_z
+    Type(dlg, {"4", "10", "4", "0.1", "0.3", "0.2", "-1", "1", "2"});
+    Calculate(dlg);
+    EXPECT_TRUE(messages.messages().empty());
+    ASSERT_TRUE(WaitForTable(dlg));
+    EXPECT_EQ(dlg->Results().nAxis1, 2);
+    EXPECT_EQ(dlg->Results().nAxis2, 2);
+    EXPECT_EQ(ReadAll("Hr.xls").split('\n').first(), "Z \\ R\t0.1\t0.3\t\r");
+}
+
+TEST_F(ElementWindowsTest, AFaultyCalculateKeepsTheOldTablesAndTable)
+{
+    CEType1Dlg* dlg = Open(1, 0);
+    ASSERT_NE(dlg, nullptr);
+    Type(dlg, AxialRing());
+    Calculate(dlg);
+    ASSERT_TRUE(WaitForTable(dlg));
+    const QStringList results = Results(dlg);
+    const QByteArray file = ReadAll("Hr.xls");
+    CMultiDlg* before = OpenTables(dlg);
+    ASSERT_NE(before, nullptr);
+
+    struct Fault {
+        int slot;
+        const char* text;
+        const char* message;
+    };
+    for (const Fault& fault : {Fault{4, "", "Insufficient data"}, Fault{0, "1..", "More than one decimal point symbol"},
+                               Fault{2, "0", "Check the dimension"}, Fault{5, "7.5", "Check the dimension balance"}}) {
+        QStringList texts = AxialRing();
+        texts[fault.slot] = fault.text;
+        Type(dlg, texts);
+        messages.clear();
+        Calculate(dlg);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].text, fault.message);
+        EXPECT_TRUE(TableEnabled(dlg)) << fault.message;
+        EXPECT_EQ(Results(dlg), results);
+        EXPECT_EQ(ReadAll("Hr.xls"), file);
+        EXPECT_EQ(dlg->GetDlgItemText(kElementSlotBoxes[fault.slot]), fault.text) << "the text stays for correction";
+        EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+    }
+    CMultiDlg* after = OpenTables(dlg);
+    ASSERT_NE(after, nullptr);
+    for (const int list : kTableLists) {
+        EXPECT_EQ(test::ListTexts(after->Item<dlgkit::ListView>(list)), test::ListTexts(before->Item<dlgkit::ListView>(list)))
+            << "Table still shows the tables of the last calculation";
+    }
+}
+
+// A plate whose centre the kernel refuses: A, B and H 0.01 mm.
+QStringList TinyPlate()
+{
+    return {"0.01", "0.01", "0.01", "-5", "15", "10", "0", "3", "3", "1.5"};
+}
+
+QStringList Plate()
+{
+    return {"10", "20", "2", "-5", "15", "10", "0", "3", "3", "1.5"};
+}
+
+TEST_F(ElementWindowsTest, ARefusedPlateKeepsTableDisabledAndShowsTheLastGoodResults)
+{
+    CEType1Dlg* dlg = Open(4, 12);
+    ASSERT_NE(dlg, nullptr);
+    Type(dlg, TinyPlate());
+    Calculate(dlg);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text, "Can't perform calculation");
+    EXPECT_EQ(messages.messages()[0].icon, dlgkit::MessageIcon::Error);
+    EXPECT_EQ(Results(dlg), (QStringList{"0.000000", "0.000000", "0.000000"})) << "no calculation before";
+    EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+
+    Type(dlg, Plate());
+    messages.clear();
+    Calculate(dlg);
+    EXPECT_TRUE(messages.messages().empty());
+    ASSERT_TRUE(WaitForTable(dlg));
+    const QStringList good = Results(dlg);
+    EXPECT_NE(good[0], "0.000000");
+
+    Type(dlg, TinyPlate());
+    Calculate(dlg);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text, "Can't perform calculation");
+    EXPECT_FALSE(TableEnabled(dlg));
+    EXPECT_EQ(Results(dlg), good);
+    for (const char* name : {"Hr.xls", "Hz.xls", "H_fi.xls"}) {
+        EXPECT_TRUE(QFile::exists(name));
+        EXPECT_EQ(QFile(name).size(), 0) << name << " is left empty";
+    }
+    dlgkit::test::Pump(2 * CEType1Dlg::kTableTimerDelayMs);
+    EXPECT_FALSE(TableEnabled(dlg));
+}
+
+TEST_F(ElementWindowsTest, ACalculationBeforeTheTimerTakesItsPlace)
+{
+    CEType1Dlg* dlg = Open(4, 12);
+    ASSERT_NE(dlg, nullptr);
+    // Two complete calculations in a row: one wait-cursor level, one timer.
+    Type(dlg, Plate());
+    Calculate(dlg);
+    Calculate(dlg);
+    EXPECT_EQ(dlgkit::WaitCursorCount(), 1);
+    ASSERT_TRUE(WaitForTable(dlg));
+    EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+
+    // A complete calculation followed at once by a refused one: the first
+    // one's timer must not enable "Table" over the unfilled tables.
+    Calculate(dlg);
+    Type(dlg, TinyPlate());
+    Calculate(dlg);
+    EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+    dlgkit::test::Pump(2 * CEType1Dlg::kTableTimerDelayMs);
+    EXPECT_FALSE(TableEnabled(dlg));
+    EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+    ASSERT_EQ(messages.messages().size(), 1u);
+}
+
+TEST_F(ElementWindowsTest, ClosingBeforeTheTimerEndsTheWaitCursor)
+{
+    CEType1Dlg* dlg = Open(1, 0);
+    ASSERT_NE(dlg, nullptr);
+    Type(dlg, AxialRing());
+    Calculate(dlg);
+    EXPECT_EQ(dlgkit::WaitCursorCount(), 1);
+    QTest::keyClick(dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg->IsWindow());
+    EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+    EXPECT_TRUE(chooser->isVisible()) << "the chooser stays open";
+}
+
+TEST_F(ElementWindowsTest, AnOversizedOrEmptyGridIsRefusedWithAMessage)
+{
+    CEType1Dlg* dlg = Open(1, 0);
+    ASSERT_NE(dlg, nullptr);
+    Type(dlg, AxialRing());
+    Calculate(dlg);
+    ASSERT_TRUE(WaitForTable(dlg));
+    const QStringList good = Results(dlg);
+
+    // 10^12 radii: more grid values than a 32-bit count holds.
+    QStringList texts = AxialRing();
+    texts[4] = "1000000000";
+    texts[5] = "0.001";
+    Type(dlg, texts);
+    messages.clear();
+    Calculate(dlg);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text, "The grid has too many points to be calculated. Use larger steps or smaller ranges.");
+    EXPECT_FALSE(TableEnabled(dlg)) << "the run released the old tables";
+    EXPECT_EQ(Results(dlg), good);
+    EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+
+    // A range and a step beyond single precision: (inf - 0)/inf has no value.
+    texts = AxialRing();
+    texts[7] = "1" + QString(40, QLatin1Char('0'));
+    texts[8] = texts[7];
+    Type(dlg, texts);
+    messages.clear();
+    Calculate(dlg);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text, "The grid has no points. Check the ranges and the steps.");
+    EXPECT_FALSE(TableEnabled(dlg));
+    EXPECT_EQ(Results(dlg), good);
+    dlgkit::test::Pump(2 * CEType1Dlg::kTableTimerDelayMs);
+    EXPECT_FALSE(TableEnabled(dlg));
+}
+
+TEST_F(ElementWindowsTest, AResultFileThatCannotBeWrittenIsReportedByName)
+{
+    ASSERT_TRUE(QDir().mkdir("Hz.xls"));
+    CEType1Dlg* dlg = Open(1, 0);
+    ASSERT_NE(dlg, nullptr);
+    Type(dlg, AxialRing());
+    Calculate(dlg);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    const QString reason = QString::fromStdString(std::error_code(EISDIR, std::generic_category()).message());
+    EXPECT_EQ(messages.messages()[0].text,
+              "The results are calculated, but these result files could not be written:\nHz.xls: " + reason);
+    EXPECT_EQ(messages.messages()[0].icon, dlgkit::MessageIcon::Error);
+    EXPECT_NE(dlg->GetDlgItemText(IDC_RESULT_N), "");
+    ASSERT_TRUE(WaitForTable(dlg)) << "the tables stay available";
+    EXPECT_TRUE(ReadAll("Hr.xls").startsWith("Z \\ R\t0\t3.5\t7\t\r\n"));
+}
+
+// ------------------------------------------------------------ result files
+
+struct FileCase {
+    const char* name;  // of the files under core/fields/testdata/golden
+    int type;
+    int material;
+    QStringList texts;
+};
+
+void PrintTo(const FileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ElementResultFiles : public ElementWindowsTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(ElementResultFiles, AreThoseOfTheCoreRun)
+{
+    const FileCase& c = GetParam();
+    CEType1Dlg* dlg = Open(c.type, c.material);
+    ASSERT_NE(dlg, nullptr);
+    Type(dlg, c.texts);
+    Calculate(dlg);
+    EXPECT_TRUE(messages.messages().empty());
+    ASSERT_TRUE(WaitForTable(dlg));
+    QStringList files{"Hr.xls", "Hz.xls"};
+    if (c.type >= 3) {
+        files << "H_fi.xls";
+    } else {
+        EXPECT_FALSE(QFile::exists("H_fi.xls"));
+    }
+    for (const QString& file : files) {
+        const QString golden = QStringLiteral(KORVEX_FIELDS_TESTDATA "/golden/") + c.name + "_" + file;
+        ASSERT_TRUE(QFile::exists(golden)) << golden.toStdString();
+        EXPECT_EQ(ReadAll(file), ReadAll(golden)) << file.toStdString();
+    }
+
+    // N, Md and Hd are the run's, six decimals each.
+    QTemporaryDir other;
+    korvex::MaterialRecord record;
+    korvex::FieldTableSet tables;
+    korvex::ElementRunOptions options;
+    options.directory = other.path().toStdString();
+    std::array<float, kInputSlots> values{};
+    for (int i = 0; i < c.texts.size(); ++i) {
+        values[static_cast<std::size_t>(i)] = ParseNumericField(c.texts[i]);
+    }
+    korvex::ElementParams params;
+    AssignInputValues(c.type, values, params);
+    ASSERT_TRUE(korvex::CalculateFieldTables(c.type, params, c.material, main->Catalogue(), record, tables, options).complete());
+    EXPECT_EQ(Results(dlg), (QStringList{ResultText(tables.N), ResultText(tables.Md), ResultText(tables.Hd)}));
+    EXPECT_TRUE(QRegularExpression("^-?[0-9]+\\.[0-9]{6}$").match(Results(dlg)[1]).hasMatch()) << Results(dlg)[1].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ElementResultFiles,
+    ::testing::Values(
+        FileCase{"axial", 1, 0, {"4", "10", "4", "0", "7", "3.5", "0", "2.5", "2.5"}},
+        FileCase{"radial", 2, 23, {"4", "10", "4", "0.5", "8.5", "4", "-1", "2", "3"}},
+        FileCase{"diametric", 3, 40, {"4", "10", "4", "0", "7", "3.5", "0", "1", "1", "0.7"}},
+        FileCase{"plate", 4, 12, {"10", "20", "2", "-5", "15", "10", "0", "3", "3", "1.5"}},
+        FileCase{"plateface", 4, 12, {"10", "20", "2", "0", "8", "4", "0", "4", "4", "1"}},
+        FileCase{"segment", 5, 30, {"10", "20", "5", "1", "5", "25", "10", "0", "3", "3", "0.2"}},
+        FileCase{"trapezoid", 6, 5, {"5", "10", "6", "4", "8", "-2", "2", "2", "0", "3", "3", "3"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ help
+
+TEST_F(ElementWindowsTest, HelpOpensTheElementsTopic)
+{
+    CEType1Dlg* dlg = Open(5, 3);
+    ASSERT_NE(dlg, nullptr);
+    QTest::mouseClick(dlg->GetDlgItem(IDC_ELEMENT_HELP), Qt::LeftButton);
+    ASSERT_NE(dlgkit::CurrentHelpWindow(), nullptr);
+    EXPECT_EQ(dlgkit::CurrentHelpWindow()->CurrentTopic(), "elements.htm");
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+}  // namespace
+}  // namespace korvex64

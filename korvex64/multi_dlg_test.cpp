@@ -1,0 +1,213 @@
+#include "korvex64/multi_dlg.h"
+
+#include "korvex64/element_test_util.h"
+
+#include <QLabel>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+namespace korvex64 {
+namespace {
+
+using test::AxialRing;
+using test::ElementWindowsTest;
+using test::ListTexts;
+
+// An element dialog whose results the test sets; its window is never built.
+class FakeElementDlg : public CEType1Dlg {
+public:
+    FakeElementDlg() : CEType1Dlg(nullptr) {}
+    void Set(int type, korvex::FieldTableSet results)
+    {
+        m_nType = type;
+        m_nMaterial = 7;
+        m_results = std::move(results);
+    }
+};
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// Three first-axis values (0, 2, 1e10) and two second-axis values (0.5,
+// 1.25), in tables allocated one larger on each axis. Table k holds
+// (k + 1) * (0.25 + i + j / 4) at first-axis index i, second-axis index j;
+// the first table has no value at i = 1, j = 0.
+korvex::FieldTableSet Tables(bool third)
+{
+    korvex::FieldTableSet t;
+    t.nAlloc1 = 4;
+    t.nAlloc2 = 3;
+    t.nAxis1 = 3;
+    t.nAxis2 = 2;
+    t.pAxis1 = {0.0f, 2.0f, 1.0e10f, 99.0f};
+    t.pAxis2 = {0.5f, 1.25f, 99.0f};
+    std::vector<float>* tables[3] = {&t.pHrData, &t.pHzData, &t.pHfiData};
+    for (int k = 0; k < (third ? 3 : 2); ++k) {
+        tables[k]->assign(12, -1.0f);
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                (*tables[k])[static_cast<std::size_t>(i * 3 + j)] = static_cast<float>(k + 1) * (0.25f + static_cast<float>(i) + static_cast<float>(j) / 4.0f);
+            }
+        }
+    }
+    t.pHrData[3] = kNaN;
+    t.Md = 1000.0f;
+    t.N = 0.5f;
+    return t;
+}
+
+class TablesWindowTest : public ::testing::Test {
+protected:
+    void Open(int type)
+    {
+        owner.Set(type, Tables(type > 2));
+        ASSERT_TRUE(dlg.Create());
+        dlg.ShowWindow(dlgkit::ShowCommand::ShowNormal);
+    }
+    void TearDown() override { dlg.DestroyWindow(); }
+    dlgkit::ListView* List(int k) { return dlg.Item<dlgkit::ListView>(kTableLists[k]); }
+
+    FakeElementDlg owner;
+    CMultiDlg dlg{&owner};
+};
+
+struct TitleCase {
+    int type;
+    const char* titles[3];  // third: nullptr when the list is hidden
+    const char* corner;
+};
+
+void PrintTo(const TitleCase& c, std::ostream* os)
+{
+    *os << "type " << c.type;
+}
+
+class TablesWindowTitles : public TablesWindowTest, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(TablesWindowTitles, FollowTheType)
+{
+    const TitleCase& c = GetParam();
+    Open(c.type);
+    EXPECT_EQ(dlg.GetWindowText(), "Tables");
+    const int lists = c.titles[2] != nullptr ? 3 : 2;
+    EXPECT_EQ(dlg.IsItemVisible(kTableLists[2]), lists == 3);
+    EXPECT_EQ(dlg.IsItemVisible(kTableTitles[2]), lists == 3);
+    for (int k = 0; k < lists; ++k) {
+        EXPECT_EQ(dlg.GetDlgItemText(kTableTitles[k]), c.titles[k]);
+        ASSERT_EQ(List(k)->GetColumnCount(), 4) << "the corner column and one per first-axis value";
+        EXPECT_EQ(List(k)->ColumnHeader(0), c.corner);
+        EXPECT_EQ(List(k)->GetItemCount(), 2);
+    }
+    if (lists == 2) {
+        EXPECT_EQ(List(2)->GetColumnCount(), 0) << "the hidden list stays empty";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TablesWindowTitles,
+                         ::testing::Values(TitleCase{1, {"Hr field", "Hz field", nullptr}, "Z \\ R"},
+                                           TitleCase{2, {"Hr field", "Hz field", nullptr}, "Z \\ R"},
+                                           TitleCase{3, {"Hr field", "Hz field", "H_fi field"}, "Z \\ R"},
+                                           TitleCase{4, {"Hx field", "Hy field", "Hz field"}, "Y \\ X"},
+                                           TitleCase{5, {"Hr field", "Hz field", "H_fi field"}, "Z \\ R"},
+                                           TitleCase{6, {"Hx field", "Hy field", "Hz field"}, "Y \\ X"}),
+                         [](const auto& info) { return "Type" + std::to_string(info.param.type); });
+
+TEST_F(TablesWindowTest, CellsAreTheTableValuesTimesMd)
+{
+    Open(3);
+    using Rows = std::vector<QStringList>;
+    EXPECT_EQ(ListTexts(List(0)), (Rows{{"Z \\ R", "0.0", "2.0", "1.00000e+10"},
+                                        {"0.5", "250.000000", "nan", "2250.000000"},
+                                        {"1.2", "500.000000", "1500.000000", "2500.000000"}}));
+    EXPECT_EQ(ListTexts(List(1)), (Rows{{"Z \\ R", "0.0", "2.0", "1.00000e+10"},
+                                        {"0.5", "500.000000", "2500.000000", "4500.000000"},
+                                        {"1.2", "1000.000000", "3000.000000", "5000.000000"}}));
+    EXPECT_EQ(ListTexts(List(2))[2], (QStringList{"1.2", "1500.000000", "4500.000000", "7500.000000"}));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(List(k)->IsItemSelected(0)) << "even rows are inserted selected";
+        EXPECT_FALSE(List(k)->IsItemSelected(1));
+        EXPECT_EQ(List(k)->columnWidth(1), 80);
+    }
+}
+
+TEST_F(TablesWindowTest, OkEscAndTheCloseBoxCloseButEnterDoesNot)
+{
+    Open(1);
+    List(0)->setFocus();
+    QTest::keyClick(List(0), Qt::Key_Return);
+    EXPECT_TRUE(dlg.IsWindow());
+    EXPECT_TRUE(dlg.isVisible());
+    QTest::mouseClick(dlg.GetDlgItem(dlgkit::kIdCancel), Qt::LeftButton);
+    EXPECT_FALSE(dlg.IsWindow());
+
+    for (int way = 0; way < 2; ++way) {
+        CMultiDlg other(&owner);
+        ASSERT_TRUE(other.Create());
+        other.ShowWindow(dlgkit::ShowCommand::Show);
+        if (way == 0) {
+            QTest::keyClick(&other, Qt::Key_Escape);
+        } else {
+            other.close();
+        }
+        EXPECT_FALSE(other.IsWindow());
+    }
+}
+
+// ------------------------------------------------------------ with the element dialog
+
+TEST_F(ElementWindowsTest, ATablesWindowKeepsWhatItShowedWhenItOpened)
+{
+    CEType1Dlg* dlg = Open(1, 0);
+    ASSERT_NE(dlg, nullptr);
+    Type(dlg, AxialRing());
+    Calculate(dlg);
+    ASSERT_TRUE(WaitForTable(dlg));
+    CMultiDlg* first = OpenTables(dlg);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(TableEnabled(dlg)) << "Table stays enabled";
+    const auto shown = ListTexts(first->Item<dlgkit::ListView>(kTableLists[1]));
+    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown[0].size(), 4);
+
+    QStringList higher = AxialRing();
+    higher[2] = "8";
+    Type(dlg, higher);
+    Calculate(dlg);
+    ASSERT_TRUE(WaitForTable(dlg));
+    CMultiDlg* second = OpenTables(dlg);
+    ASSERT_NE(second, nullptr);
+    const auto now = ListTexts(second->Item<dlgkit::ListView>(kTableLists[1]));
+    EXPECT_EQ(now[0], shown[0]) << "the same grid";
+    EXPECT_NE(now, shown) << "another magnet";
+    EXPECT_EQ(ListTexts(first->Item<dlgkit::ListView>(kTableLists[1])), shown);
+
+    // The file's cells are the window's, in the files' own number format.
+    const QList<QByteArray> line = test::ReadAll("Hz.xls").split('\n')[1].split('\t');
+    EXPECT_FLOAT_EQ(line[1].toFloat(), now[1][1].toFloat());
+
+    QTest::keyClick(dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg->IsWindow());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(ListTexts(first->Item<dlgkit::ListView>(kTableLists[1])), shown);
+}
+
+TEST_F(ElementWindowsTest, TablesHelpOpensItsTopic)
+{
+    CEType1Dlg* dlg = Open(6, 5);
+    ASSERT_NE(dlg, nullptr);
+    Type(dlg, {"5", "10", "6", "4", "8", "-2", "2", "2", "0", "3", "3", "3"});
+    Calculate(dlg);
+    ASSERT_TRUE(WaitForTable(dlg));
+    CMultiDlg* tables = OpenTables(dlg);
+    ASSERT_NE(tables, nullptr);
+    EXPECT_EQ(tables->GetDlgItemText(kTableTitles[2]), "Hz field");
+    QTest::mouseClick(tables->GetDlgItem(IDC_TABLES_HELP), Qt::LeftButton);
+    ASSERT_NE(dlgkit::CurrentHelpWindow(), nullptr);
+    EXPECT_EQ(dlgkit::CurrentHelpWindow()->CurrentTopic(), "tables_and_files.htm");
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+}  // namespace
+}  // namespace korvex64
