@@ -60,6 +60,15 @@ CEType1Dlg::CEType1Dlg(CMagnElementsDlg* parent) : Dialog(Template()), m_pParent
     OnClicked(IDC_ELEMENT_HELP, &CEType1Dlg::OnHelp);
 }
 
+namespace {
+
+TextId GridMessage(korvex::ElementRunOutcome outcome)
+{
+    return outcome == korvex::ElementRunOutcome::GridEmpty ? TextId::GridEmpty : TextId::GridTooLarge;
+}
+
+}  // namespace
+
 void CEType1Dlg::DoDataExchange()
 {
     m_picture = Item<QLabel>(IDC_ELEMENT_PICTURE);
@@ -113,6 +122,12 @@ void CEType1Dlg::OnCalculate()
         return;
     }
     AssignInputValues(m_nType, m_values, m_params);
+    // A grid that cannot be tabulated is refused like a faulty size: the last
+    // calculation, its "Table" and its files stay as they were.
+    if (const std::optional<korvex::ElementRunOutcome> refused = korvex::CheckElementGrid(m_nType, m_params)) {
+        dlgkit::ShowMessage(this, Text(GridMessage(*refused)), dlgkit::MessageIcon::Error);
+        return;
+    }
 
     StopTableTimer();
     EnableItem(IDC_ELEMENT_TABLE, false);
@@ -132,12 +147,11 @@ void CEType1Dlg::OnCalculate()
         break;
     case korvex::ElementRunOutcome::GridTooLarge:
     case korvex::ElementRunOutcome::GridEmpty:
-        // Refused before the grid was filled: N, Md, Hd on show are still
-        // those of the last complete calculation, or none.
+        // The memory the grid needs was not there after all: the previous
+        // tables are gone, so "Table" stays disabled; N, Md, Hd on show are
+        // still those of the last complete calculation, or none.
         dlgkit::DoWaitCursor(-1);
-        dlgkit::ShowMessage(this,
-                            Text(run.outcome == korvex::ElementRunOutcome::GridTooLarge ? TextId::GridTooLarge : TextId::GridEmpty),
-                            dlgkit::MessageIcon::Error);
+        dlgkit::ShowMessage(this, Text(GridMessage(run.outcome)), dlgkit::MessageIcon::Error);
         break;
     }
     ReportUnwrittenFiles(run);

@@ -272,6 +272,8 @@ TEST_F(ElementWindowsTest, ClosingBeforeTheTimerEndsTheWaitCursor)
     EXPECT_TRUE(chooser->isVisible()) << "the chooser stays open";
 }
 
+// Refused like a faulty size: the last calculation stays on offer, its
+// result files untouched.
 TEST_F(ElementWindowsTest, AnOversizedOrEmptyGridIsRefusedWithAMessage)
 {
     CEType1Dlg* dlg = Open(1, 0);
@@ -280,6 +282,10 @@ TEST_F(ElementWindowsTest, AnOversizedOrEmptyGridIsRefusedWithAMessage)
     Calculate(dlg);
     ASSERT_TRUE(WaitForTable(dlg));
     const QStringList good = Results(dlg);
+    QFile hr("Hr.xls");
+    ASSERT_TRUE(hr.open(QIODevice::ReadOnly));
+    const QByteArray goodFile = hr.readAll();
+    hr.close();
 
     // 10^12 radii: more grid values than a 32-bit count holds.
     QStringList texts = AxialRing();
@@ -290,7 +296,7 @@ TEST_F(ElementWindowsTest, AnOversizedOrEmptyGridIsRefusedWithAMessage)
     Calculate(dlg);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text, "The grid has too many points to be calculated. Use larger steps or smaller ranges.");
-    EXPECT_FALSE(TableEnabled(dlg)) << "the run released the old tables";
+    EXPECT_TRUE(TableEnabled(dlg)) << "the last calculation's tables stay on offer";
     EXPECT_EQ(Results(dlg), good);
     EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
 
@@ -303,10 +309,10 @@ TEST_F(ElementWindowsTest, AnOversizedOrEmptyGridIsRefusedWithAMessage)
     Calculate(dlg);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text, "The grid has no points. Check the ranges and the steps.");
-    EXPECT_FALSE(TableEnabled(dlg));
+    EXPECT_TRUE(TableEnabled(dlg));
     EXPECT_EQ(Results(dlg), good);
-    dlgkit::test::Pump(2 * CEType1Dlg::kTableTimerDelayMs);
-    EXPECT_FALSE(TableEnabled(dlg));
+    ASSERT_TRUE(hr.open(QIODevice::ReadOnly));
+    EXPECT_EQ(hr.readAll(), goodFile);
 }
 
 TEST_F(ElementWindowsTest, AResultFileThatCannotBeWrittenIsReportedByName)

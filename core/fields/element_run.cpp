@@ -50,9 +50,14 @@ Ranges GridOf(int type, const ElementParams& p)
     return {p.r_beg, p.r_end, p.step_r, p.z_beg, p.z_end, p.step_z};
 }
 
-// Counts and allocates; the outcome when the grid cannot be held.
-std::optional<ElementRunOutcome> Allocate(FieldTableSet& t, int type, const ElementParams& params,
-                                          std::uint64_t memoryLimit)
+struct GridSize {
+    std::int64_t n1 = 0;
+    std::int64_t n2 = 0;
+};
+
+// The counts of both axes, or the outcome when the grid cannot be held.
+std::optional<ElementRunOutcome> SizeGrid(int type, const ElementParams& params, std::uint64_t memoryLimit,
+                                          GridSize& size)
 {
     const Ranges g = GridOf(type, params);
     const std::int64_t n2 = GridCount(g.beg2, g.end2, g.step2);
@@ -69,22 +74,47 @@ std::optional<ElementRunOutcome> Allocate(FieldTableSet& t, int type, const Elem
     if (bytes > memoryLimit) {
         return ElementRunOutcome::GridTooLarge;
     }
+    size = GridSize{n1, n2};
+    return std::nullopt;
+}
+
+std::uint64_t MemoryLimitOf(const ElementRunOptions& options)
+{
+    return options.tableMemoryLimit != 0 ? options.tableMemoryLimit : DefaultTableMemoryLimit();
+}
+
+// Allocates the tables for a grid SizeGrid accepted; false when the memory
+// is not there after all (the tables are then released).
+bool Allocate(FieldTableSet& t, int type, GridSize size)
+{
+    const auto cells = static_cast<std::size_t>(size.n1 * size.n2);
     try {
         t.pHrData.resize(cells);
         t.pHzData.resize(cells);
-        if (tableCount == 3) {
+        if (type >= 3) {
             t.pHfiData.resize(cells);
         }
-        t.pAxis1.resize(static_cast<std::size_t>(n1));
-        t.pAxis2.resize(static_cast<std::size_t>(n2));
+        t.pAxis1.resize(static_cast<std::size_t>(size.n1));
+        t.pAxis2.resize(static_cast<std::size_t>(size.n2));
     } catch (const std::bad_alloc&) {
         Release(t);
-        return ElementRunOutcome::GridTooLarge;
+        return false;
     }
-    t.nAlloc2 = static_cast<std::int32_t>(n2);
-    t.nAlloc1 = static_cast<std::int32_t>(n1);
-    return std::nullopt;
+    t.nAlloc2 = static_cast<std::int32_t>(size.n2);
+    t.nAlloc1 = static_cast<std::int32_t>(size.n1);
+    return true;
 }
+
+}  // namespace
+
+std::optional<ElementRunOutcome> CheckElementGrid(int type, const ElementParams& params,
+                                                  const ElementRunOptions& options)
+{
+    GridSize size;
+    return SizeGrid(type, params, MemoryLimitOf(options), size);
+}
+
+namespace {
 
 bool RunDriver(TableRun& run, int type, const ElementParams& p)
 {
@@ -123,6 +153,14 @@ ElementRunResult CalculateFieldTables(int type, const ElementParams& params, std
         return result;
     }
 
+    // A grid that cannot be held is refused before anything is touched: the
+    // previous tables, working point and result files stay as they were.
+    GridSize size;
+    if (const std::optional<ElementRunOutcome> refused = SizeGrid(type, params, MemoryLimitOf(options), size)) {
+        result.outcome = *refused;
+        return result;
+    }
+
     Release(tables);
     material = MaterialRecord{};
     catalogue.GetMaterialParams(materialIndex, material);
@@ -135,10 +173,10 @@ ElementRunResult CalculateFieldTables(int type, const ElementParams& params, std
         fileHfi.emplace(options.directory, "H_fi.xls");
     }
 
-    const std::uint64_t memoryLimit =
-        options.tableMemoryLimit != 0 ? options.tableMemoryLimit : DefaultTableMemoryLimit();
-    if (const std::optional<ElementRunOutcome> refused = Allocate(tables, type, params, memoryLimit)) {
-        result.outcome = *refused;
+    if (!Allocate(tables, type, size)) {
+        // The memory the limit allowed is not there: the files are left
+        // empty and the previous tables are gone.
+        result.outcome = ElementRunOutcome::GridTooLarge;
     } else {
         TableRun run{material,
                      tables,

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,24 +53,32 @@ struct ElementRunOptions {
     std::uint64_t tableMemoryLimit = 0;
 };
 
+// The grid check that CalculateFieldTables makes first: GridEmpty or
+// GridTooLarge when the grid of `type` and `params` cannot be tabulated,
+// nothing when it can. A dialog asks before it touches anything of its own.
+std::optional<ElementRunOutcome> CheckElementGrid(int type, const ElementParams& params,
+                                                  const ElementRunOptions& options = {});
+
 // One element calculation of `type` (1 to 6: axially, radially,
 // diametrically magnetized ring, plate, segment, trapezoid) with `params` and
 // the catalogue's material `materialIndex`. In this order:
+//   0. counts the grid (GridCount) and refuses a grid that is empty or too
+//      large (CheckElementGrid): GridEmpty or GridTooLarge, with the tables,
+//      `material` and the result files untouched;
 //   1. releases the tables `tables` holds;
 //   2. replaces `material` by the material's eight curve values (Mc = 0);
 //   3. creates or empties "Hr.xls", "Hz.xls" and, for types 3 to 6,
 //      "H_fi.xls" (types 1 and 2 leave an existing "H_fi.xls" alone);
-//   4. counts the grid (GridCount): axis 2 into nAlloc2, then axis 1 into
-//      nAlloc1, and refuses a grid that is empty or too large before
-//      allocating anything;
-//   5. allocates the tables and axis arrays for exactly these counts;
+//   4-5. allocates the tables and axis arrays for exactly the counts of the
+//      grid, nAlloc2 (axis 2) and nAlloc1 (axis 1); should the memory not be
+//      there after all, GridTooLarge with the files left empty;
 //   6. calls the type's table driver (table_drivers.h) with d/2 and D/2 as
 //      the radii of types 1 to 3 and d, D as those of type 5, which finds N
 //      and the working point, fills the tables and writes the files;
 //   7. closes the files ("Hr.xls", "Hz.xls" for types 1 and 2; "H_fi.xls",
 //      "Hz.xls", "Hr.xls" otherwise), also when the run did not complete.
 // Returns only when the tables and the files are complete. When the outcome
-// is not Complete the files are empty and N, Hd, Md, nAxis1, nAxis2 keep the
+// is Refused the files are empty and N, Hd, Md, nAxis1, nAxis2 keep the
 // values of the last complete run (0 before any); the tables must not be
 // shown. A file that cannot be written is listed with its reason; the others
 // are written and the tables filled all the same.

@@ -506,10 +506,16 @@ TEST_F(ElementRunTest, UnknownTypeOrMaterialTouchesNothing)
     EXPECT_FALSE(fs::exists(m_dir / "Hr.xls"));
 }
 
-TEST_F(ElementRunTest, GridsTooLargeAreRefusedBeforeAnythingIsAllocated)
+// A grid that cannot be held is refused before anything is touched: the
+// previous calculation's tables, working point and files stay complete.
+TEST_F(ElementRunTest, GridsTooLargeAreRefusedBeforeAnythingIsTouched)
 {
     ASSERT_TRUE(Run(3, Ring(4, 10, 4), 0).complete());
-    const float N = m_tables.N;
+    const FieldTableSet before = m_tables;
+    std::vector<std::string> files;
+    for (const char* name : kFiles) {
+        files.push_back(File(name));
+    }
     ElementParams countOverflow = Ring(4, 10, 4);
     countOverflow.r_end = 1e9f;
     countOverflow.step_r = 1e-3f;
@@ -518,18 +524,25 @@ TEST_F(ElementRunTest, GridsTooLargeAreRefusedBeforeAnythingIsAllocated)
     productOverflow.step_r = 1.0f;
     productOverflow.z_end = 50000.0f;
     productOverflow.step_z = 1.0f;
-    for (const ElementParams& p : {countOverflow, productOverflow}) {
+    ElementParams empty = Ring(4, 10, 4);
+    empty.step_z = -1.0f;
+    const std::pair<ElementParams, ElementRunOutcome> cases[] = {{countOverflow, ElementRunOutcome::GridTooLarge},
+                                                                 {productOverflow, ElementRunOutcome::GridTooLarge},
+                                                                 {empty, ElementRunOutcome::GridEmpty}};
+    for (const auto& [p, outcome] : cases) {
+        EXPECT_EQ(CheckElementGrid(3, p), outcome);
         const ElementRunResult result = Run(3, p, 0);
-        EXPECT_EQ(result.outcome, ElementRunOutcome::GridTooLarge);
-        EXPECT_EQ(m_tables.nAlloc1, 0);
-        EXPECT_EQ(m_tables.nAlloc2, 0);
-        EXPECT_TRUE(m_tables.pHrData.empty() && m_tables.pHzData.empty() && m_tables.pHfiData.empty());
-        EXPECT_TRUE(m_tables.pAxis1.empty() && m_tables.pAxis2.empty());
-        EXPECT_EQ(m_tables.N, N);
-        for (const char* name : kFiles) {
-            EXPECT_EQ(File(name), "") << name;  // no file that looks complete
+        EXPECT_EQ(result.outcome, outcome);
+        EXPECT_EQ(m_tables.nAlloc1, before.nAlloc1);
+        EXPECT_EQ(m_tables.nAlloc2, before.nAlloc2);
+        EXPECT_EQ(m_tables.pHfiData, before.pHfiData);
+        EXPECT_EQ(m_tables.N, before.N);
+        EXPECT_EQ(m_tables.Md, before.Md);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(File(kFiles[i]), files[i]) << kFiles[i];
         }
     }
+    EXPECT_EQ(CheckElementGrid(3, Ring(4, 10, 4)), std::nullopt);
 }
 
 TEST_F(ElementRunTest, GridsBeyondTheMemoryLimitAreRefused)
@@ -541,14 +554,6 @@ TEST_F(ElementRunTest, GridsBeyondTheMemoryLimitAreRefused)
               ElementRunOutcome::GridTooLarge);
     options.tableMemoryLimit += 1;
     EXPECT_TRUE(CalculateFieldTables(3, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options).complete());
-}
-
-TEST_F(ElementRunTest, AnEmptyRangeIsRefused)
-{
-    ElementParams p = Ring(4, 10, 4);
-    p.step_z = -1.0f;
-    EXPECT_EQ(Run(1, p, 0).outcome, ElementRunOutcome::GridEmpty);
-    EXPECT_EQ(m_tables.nAlloc1, 0);
 }
 
 // ------------------------------------------------------------ files that fail
