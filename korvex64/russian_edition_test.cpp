@@ -10,6 +10,7 @@
 #include "korvex64/korvex64dlg.h"
 #include "korvex64/magn_elements_dlg.h"
 #include "korvex64/magn_systems_dlg.h"
+#include "korvex64/main_window_fixture.h"
 #include "korvex64/property_dlg.h"
 #include "korvex64/resource_ids.h"
 #include "korvex64/texts.h"
@@ -23,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace korvex64 {
 namespace {
@@ -31,64 +31,9 @@ namespace {
 using dlgkit::test::OnNextModal;
 using dlgkit::test::WaitUntil;
 
-class RecordingElementsDlg : public CMagnElementsDlg {
-public:
-    using CMagnElementsDlg::CMagnElementsDlg;
-    std::vector<QString> opened;
-
-protected:
-    void OpenDimensionDialog() override { opened.push_back(DimensionDialogTitle()); }
-};
-
-class RecordingSystemsDlg : public CMagnSystemsDlg {
-public:
-    using CMagnSystemsDlg::CMagnSystemsDlg;
-    std::vector<QString> opened;
-
-protected:
-    void OpenDimensionDialog() override { opened.push_back(DimensionDialogTitle(Text(TextId::AssemblyDialogCaption))); }
-};
-
-class RussianEditionTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dlgkit::SetHelpFilePath(QStringLiteral(KORVEX_TEST_HELP_FILE));
-        dlgkit::SetHtmlHelpEnabled(true);
-        main = std::make_unique<CKorvex64Dlg>();
-        dlgkit::SetMainWindow(main.get());
-        ASSERT_TRUE(main->Create());
-    }
-    void TearDown() override
-    {
-        main->DestroyWindow();
-        main->ReleaseOwnedWindows();
-        dlgkit::SetMainWindow(nullptr);
-        main.reset();
-        dlgkit::CloseHelpWindow();
-        dlgkit::SetHelpFilePath(QString());
-        dlgkit::SetHtmlHelpEnabled(false);
-    }
-
-    template <class T>
-    T* Open()
-    {
-        auto* dlg = dlgkit::Dialog::NewModeless<T>(main.get());
-        EXPECT_TRUE(dlg->Create());
-        dlg->FillMaterialCombo(main->MaterialNames());
-        dlg->ShowWindow(dlgkit::ShowCommand::ShowNormal);
-        return dlg;
-    }
-
-    static void ChooseType(CTypeChooserDlg* dlg, int k) { QTest::mouseClick(dlg->GetDlgItem(kTypeRadios[k - 1]), Qt::LeftButton); }
-    static void ChooseMaterial(CTypeChooserDlg* dlg, int index) { dlg->Item<dlgkit::ComboBox>(IDC_MATERIAL)->setCurrentIndex(index); }
-    static void Settings(CTypeChooserDlg* dlg) { QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton); }
-
-    QString Grade(int index) const { return QString::fromStdString(main->Catalogue().names()[static_cast<std::size_t>(index)]); }
-
-    std::unique_ptr<CKorvex64Dlg> main;
-    dlgkit::MessageCapture messages;
-};
+using RussianEditionTest = test::MainWindowFixture;
+using test::RecordingElementsDlg;
+using test::RecordingSystemsDlg;
 
 TEST_F(RussianEditionTest, MainWindowSpeaksRussian)
 {
@@ -140,8 +85,8 @@ TEST_F(RussianEditionTest, AboutItemAndAboutBox)
 
 TEST_F(RussianEditionTest, ChoosersSpeakRussian)
 {
-    auto* elements = Open<CMagnElementsDlg>();
-    auto* systems = Open<CMagnSystemsDlg>();
+    auto* elements = OpenChooser<CMagnElementsDlg>();
+    auto* systems = OpenChooser<CMagnSystemsDlg>();
     EXPECT_EQ(elements->GetWindowText(), "Магнитные элементы");
     EXPECT_EQ(systems->GetWindowText(), "Магнитные системы");
     EXPECT_EQ(elements->GetDlgItemText(kTypeRadios[0]), "Аксиально намагниченный \nкольцевой магнит");
@@ -159,8 +104,8 @@ TEST_F(RussianEditionTest, ChoosersSpeakRussian)
 
 TEST_F(RussianEditionTest, InsufficientDataAndTheDimensionDialogTitles)
 {
-    auto* elements = Open<RecordingElementsDlg>();
-    auto* systems = Open<RecordingSystemsDlg>();
+    auto* elements = OpenChooser<RecordingElementsDlg>();
+    auto* systems = OpenChooser<RecordingSystemsDlg>();
     Settings(elements);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text, "Недостаточно данных");
@@ -185,7 +130,7 @@ TEST_F(RussianEditionTest, InsufficientDataAndTheDimensionDialogTitles)
 
 TEST_F(RussianEditionTest, PropertyBoxTitle)
 {
-    auto* dlg = Open<CMagnSystemsDlg>();
+    auto* dlg = OpenChooser<CMagnSystemsDlg>();
     QTest::mouseClick(dlg->GetDlgItem(IDC_SHOW_PROPERTIES), Qt::LeftButton);
     QString title;
     QString ok;
@@ -209,7 +154,7 @@ TEST_F(RussianEditionTest, TextsFitTheirControls)
     ASSERT_TRUE(about.Create());
     CPropertyDlg property;
     ASSERT_TRUE(property.Create());
-    std::vector<dlgkit::Dialog*> windows{main.get(), Open<CMagnElementsDlg>(), Open<CMagnSystemsDlg>(), &about, &property};
+    std::vector<dlgkit::Dialog*> windows{main.get(), OpenChooser<CMagnElementsDlg>(), OpenChooser<CMagnSystemsDlg>(), &about, &property};
     for (dlgkit::Dialog* window : windows) {
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             if (!button->text().isEmpty()) {
