@@ -71,14 +71,7 @@ protected:
     CEType1Dlg* Open(int type, int material) { return ChooseAndOpen<CEType1Dlg>(chooser, type, material); }
 
     // Types the texts into the boxes of slots 0, 1, ... as a user does.
-    static void Type(CEType1Dlg* dlg, const QStringList& texts)
-    {
-        for (int i = 0; i < texts.size(); ++i) {
-            auto* edit = dlg->Item<QLineEdit>(kElementSlotBoxes[i]);
-            edit->clear();
-            QTest::keyClicks(edit, texts[i]);
-        }
-    }
+    static void Type(CEType1Dlg* dlg, const QStringList& texts) { TypeInto(dlg, kElementSlotBoxes, texts); }
     static void Calculate(CEType1Dlg* dlg) { QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton); }
     static bool TableEnabled(CEType1Dlg* dlg) { return dlg->IsItemEnabled(IDC_ELEMENT_TABLE); }
     static bool WaitForTable(CEType1Dlg* dlg)
@@ -88,6 +81,22 @@ protected:
     static QStringList Results(CEType1Dlg* dlg)
     {
         return {dlg->GetDlgItemText(IDC_RESULT_N), dlg->GetDlgItemText(IDC_RESULT_MD), dlg->GetDlgItemText(IDC_RESULT_HD)};
+    }
+    // Opens the dialog of the type and has it calculate the texts; the
+    // dialog once "Table" is enabled, else a failure and null.
+    CEType1Dlg* OpenCalculated(int type, int material, const QStringList& texts)
+    {
+        CEType1Dlg* dlg = Open(type, material);
+        if (dlg == nullptr) {
+            return nullptr;
+        }
+        Type(dlg, texts);
+        Calculate(dlg);
+        if (!WaitForTable(dlg)) {
+            ADD_FAILURE() << "the calculation did not enable Table";
+            return nullptr;
+        }
+        return dlg;
     }
     // Presses "Table"; the tables window it opens.
     CMultiDlg* OpenTables(CEType1Dlg* dlg) { return ClickOpens<CMultiDlg>(dlg->GetDlgItem(IDC_ELEMENT_TABLE)); }

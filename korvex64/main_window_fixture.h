@@ -14,12 +14,15 @@
 #include "korvex64/texts.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -76,6 +79,18 @@ protected:
     // A selection as the user makes it in the list.
     static void ChooseMaterial(CTypeChooserDlg* dlg, int index) { dlg->Item<dlgkit::ComboBox>(IDC_MATERIAL)->setCurrentIndex(index); }
     static void Settings(CTypeChooserDlg* dlg) { QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton); }
+
+    // Types the texts into the boxes as a user does, the first text into
+    // the first box.
+    template <std::size_t N>
+    static void TypeInto(const dlgkit::Dialog* dlg, const int (&boxes)[N], const QStringList& texts)
+    {
+        for (qsizetype i = 0; i < texts.size() && i < static_cast<qsizetype>(N); ++i) {
+            auto* edit = dlg->Item<QLineEdit>(boxes[i]);
+            edit->clear();
+            QTest::keyClicks(edit, texts[i]);
+        }
+    }
 
     // Clicks the button; the one window of class T it opened, else a
     // failure and null.

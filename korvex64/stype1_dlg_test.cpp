@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <vector>
 
 namespace korvex64 {
@@ -33,15 +32,7 @@ protected:
     CSType1Dlg* Open(int type, int material) { return ChooseAndOpen<CSType1Dlg>(OpenChooser<CMagnSystemsDlg>(), type, material); }
 
     // Types the texts into the first boxes, as the user does.
-    static void Enter(CSType1Dlg* dlg, std::initializer_list<const char*> texts)
-    {
-        int slot = 0;
-        for (const char* text : texts) {
-            auto* edit = dlg->Item<QLineEdit>(kSlotBoxes[slot++]);
-            edit->clear();
-            QTest::keyClicks(edit, QString::fromLatin1(text));
-        }
-    }
+    static void Enter(CSType1Dlg* dlg, const QStringList& texts) { TypeInto(dlg, kSlotBoxes, texts); }
     static void Calculate(CSType1Dlg* dlg) { QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton); }
     static void Graph(CSType1Dlg* dlg) { QTest::mouseClick(dlg->GetDlgItem(IDC_GRAPH), Qt::LeftButton); }
     static std::vector<QString> ResultTexts(CSType1Dlg* dlg)
@@ -229,7 +220,7 @@ TEST_F(AssemblyDialogTest, TypeTenShowsTheCoreAndTheGapInduction)
 
 // A circuit whose inner permeance is negative: the scan finds no operating
 // point although every size rule holds.
-constexpr std::initializer_list<const char*> kNoOperatingPoint{"10", "9.99", "9", "1", "9.001", "10", "0.1", "0.1", "1"};
+const QStringList kNoOperatingPoint{"10", "9.99", "9", "1", "9.001", "10", "0.1", "0.1", "1"};
 
 TEST_F(AssemblyDialogTest, TypeTenWithoutAnOperatingPointSaysSoAndShowsNoStaleNumbers)
 {
