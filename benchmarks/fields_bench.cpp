@@ -6,99 +6,74 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstddef>
+
 namespace {
+
+// One kernel evaluation per iteration; `evaluate` writes the field
+// components into `out`.
+template <std::size_t Components, class Evaluate>
+void TimeKernel(benchmark::State& state, Evaluate evaluate)
+{
+    std::array<float, Components> out{};
+    for (auto _ : state) {
+        evaluate(out);
+        benchmark::DoNotOptimize(out);
+    }
+}
 
 template <auto Kernel>
 void BM_AxialRing(benchmark::State& state)
 {
-    float Hz = 0.0f;
-    float Hr = 0.0f;
-    for (auto _ : state) {
-        Kernel(2.0f, 5.0f, 4.0f, 3.5f, 1.0f, Hz, Hr);
-        benchmark::DoNotOptimize(Hz);
-        benchmark::DoNotOptimize(Hr);
-    }
+    TimeKernel<2>(state, [](auto& o) { Kernel(2.0f, 5.0f, 4.0f, 3.5f, 1.0f, o[0], o[1]); });
 }
-BENCHMARK(BM_AxialRing<korvex::ComputeAxialRingField>)->Name("BM_AxialRing/fast");
-BENCHMARK(BM_AxialRing<korvex::literal::ComputeAxialRingField>)->Name("BM_AxialRing/literal");
 
 template <auto Kernel>
 void BM_RadialRing(benchmark::State& state)
 {
-    float Hz = 0.0f;
-    float Hr = 0.0f;
-    for (auto _ : state) {
-        Kernel(2.0f, 5.0f, 4.0f, 3.5f, 1.0f, Hz, Hr);
-        benchmark::DoNotOptimize(Hz);
-        benchmark::DoNotOptimize(Hr);
-    }
+    TimeKernel<2>(state, [](auto& o) { Kernel(2.0f, 5.0f, 4.0f, 3.5f, 1.0f, o[0], o[1]); });
 }
-BENCHMARK(BM_RadialRing<korvex::ComputeRadialRingField>)->Name("BM_RadialRing/fast");
-BENCHMARK(BM_RadialRing<korvex::literal::ComputeRadialRingField>)->Name("BM_RadialRing/literal");
 
 template <auto Kernel>
 void BM_DiametricRing(benchmark::State& state)
 {
-    float Hz = 0.0f;
-    float Hr = 0.0f;
-    float Hfi = 0.0f;
-    for (auto _ : state) {
-        Kernel(2.0f, 5.0f, 4.0f, 3.5f, 1.0f, 0.7f, Hz, Hr, Hfi);
-        benchmark::DoNotOptimize(Hz);
-        benchmark::DoNotOptimize(Hr);
-        benchmark::DoNotOptimize(Hfi);
-    }
+    TimeKernel<3>(state, [](auto& o) { Kernel(2.0f, 5.0f, 4.0f, 3.5f, 1.0f, 0.7f, o[0], o[1], o[2]); });
 }
-BENCHMARK(BM_DiametricRing<korvex::ComputeDiametricRingField>)->Name("BM_DiametricRing/fast");
-BENCHMARK(BM_DiametricRing<korvex::literal::ComputeDiametricRingField>)->Name("BM_DiametricRing/literal");
 
 template <auto Kernel>
 void BM_Plate(benchmark::State& state)
 {
-    float Hx = 0.0f;
-    float Hy = 0.0f;
-    float Hz = 0.0f;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Kernel(10.0f, 20.0f, 2.0f, 5.0f, 3.0f, 2.0f, Hx, Hy, Hz));
-        benchmark::DoNotOptimize(Hx);
-        benchmark::DoNotOptimize(Hy);
-        benchmark::DoNotOptimize(Hz);
-    }
+    TimeKernel<3>(state, [](auto& o) {
+        benchmark::DoNotOptimize(Kernel(10.0f, 20.0f, 2.0f, 5.0f, 3.0f, 2.0f, o[0], o[1], o[2]));
+    });
 }
-BENCHMARK(BM_Plate<korvex::ComputePlateField>)->Name("BM_Plate/fast");
-BENCHMARK(BM_Plate<korvex::literal::ComputePlateField>)->Name("BM_Plate/literal");
 
 template <auto Kernel>
 void BM_Segment(benchmark::State& state)
 {
-    float Hz = 0.0f;
-    float Hr = 0.0f;
-    float Hfi = 0.0f;
-    for (auto _ : state) {
-        Kernel(10.0f, 20.0f, 5.0f, 1.0f, 25.0f, 3.0f, 0.2f, Hz, Hr, Hfi);
-        benchmark::DoNotOptimize(Hz);
-        benchmark::DoNotOptimize(Hr);
-        benchmark::DoNotOptimize(Hfi);
-    }
+    TimeKernel<3>(state, [](auto& o) { Kernel(10.0f, 20.0f, 5.0f, 1.0f, 25.0f, 3.0f, 0.2f, o[0], o[1], o[2]); });
 }
-BENCHMARK(BM_Segment<korvex::ComputeSegmentField>)->Name("BM_Segment/fast");
-BENCHMARK(BM_Segment<korvex::literal::ComputeSegmentField>)->Name("BM_Segment/literal");
 
 template <auto Kernel>
 void BM_Trapezoid(benchmark::State& state)
 {
-    float Hx = 0.0f;
-    float Hy = 0.0f;
-    float Hz = 0.0f;
-    for (auto _ : state) {
-        Kernel(5.0f, 10.0f, 6.0f, 4.0f, 8.0f, 2.0f, 3.0f, 3.0f, Hx, Hy, Hz);
-        benchmark::DoNotOptimize(Hx);
-        benchmark::DoNotOptimize(Hy);
-        benchmark::DoNotOptimize(Hz);
-    }
+    TimeKernel<3>(state, [](auto& o) { Kernel(5.0f, 10.0f, 6.0f, 4.0f, 8.0f, 2.0f, 3.0f, 3.0f, o[0], o[1], o[2]); });
 }
-BENCHMARK(BM_Trapezoid<korvex::ComputeTrapezoidField>)->Name("BM_Trapezoid/fast");
-BENCHMARK(BM_Trapezoid<korvex::literal::ComputeTrapezoidField>)->Name("BM_Trapezoid/literal");
+
+// Each kernel as BM_<Kernel>/fast and BM_<Kernel>/literal.
+#define KORVEX_KERNEL_BENCHMARKS(bm, kernel)                              \
+    BENCHMARK(bm<korvex::kernel>)->Name(#bm "/fast");                     \
+    BENCHMARK(bm<korvex::literal::kernel>)->Name(#bm "/literal")
+
+KORVEX_KERNEL_BENCHMARKS(BM_AxialRing, ComputeAxialRingField);
+KORVEX_KERNEL_BENCHMARKS(BM_RadialRing, ComputeRadialRingField);
+KORVEX_KERNEL_BENCHMARKS(BM_DiametricRing, ComputeDiametricRingField);
+KORVEX_KERNEL_BENCHMARKS(BM_Plate, ComputePlateField);
+KORVEX_KERNEL_BENCHMARKS(BM_Segment, ComputeSegmentField);
+KORVEX_KERNEL_BENCHMARKS(BM_Trapezoid, ComputeTrapezoidField);
+
+#undef KORVEX_KERNEL_BENCHMARKS
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// What the tests of the element dialog and the tables window share: a main
+// What the tests of the element dialog and the tables window share: the main
 // window with an element chooser, a temporary current directory for the
 // result files, and helpers to type, calculate and read the lists.
 #pragma once
@@ -6,24 +6,18 @@
 #include "dialogkit/application.h"
 #include "dialogkit/controls.h"
 #include "dialogkit/gui_test_util.h"
-#include "dialogkit/help.h"
-#include "dialogkit/message_box.h"
 #include "korvex64/etype1_dlg.h"
-#include "korvex64/korvex64dlg.h"
-#include "korvex64/magn_elements_dlg.h"
+#include "korvex64/main_window_fixture.h"
 #include "korvex64/multi_dlg.h"
 #include "korvex64/resource_ids.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 namespace korvex64::test {
@@ -53,33 +47,20 @@ inline QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-class ElementWindowsTest : public ::testing::Test {
+class ElementWindowsTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir.path()));
-        dlgkit::SetHelpFilePath(QStringLiteral(KORVEX_TEST_HELP_FILE));
-        dlgkit::SetHtmlHelpEnabled(true);
-        main = std::make_unique<CKorvex64Dlg>();
-        dlgkit::SetMainWindow(main.get());
-        ASSERT_TRUE(main->Create());
-        chooser = dlgkit::Dialog::NewModeless<CMagnElementsDlg>(main.get());
-        ASSERT_TRUE(chooser->Create());
-        chooser->FillMaterialCombo(main->MaterialNames());
-        chooser->ShowWindow(dlgkit::ShowCommand::ShowNormal);
+        ASSERT_TRUE(cwd.Enter());
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        chooser = OpenChooser<CMagnElementsDlg>();
     }
     void TearDown() override
     {
-        main->DestroyWindow();
-        main->ReleaseOwnedWindows();
-        dlgkit::SetMainWindow(nullptr);
-        main.reset();
-        dlgkit::CloseHelpWindow();
-        dlgkit::SetHelpFilePath(QString());
-        dlgkit::SetHtmlHelpEnabled(false);
-        QDir::setCurrent(previous);
+        MainWindowFixture::TearDown();
         EXPECT_EQ(dlgkit::WaitCursorCount(), 0) << "every wait-cursor level was given back";
         while (dlgkit::WaitCursorCount() > 0) {
             dlgkit::DoWaitCursor(-1);
@@ -87,28 +68,10 @@ protected:
     }
 
     // Chooses the type and the material in the chooser and presses "Settings".
-    CEType1Dlg* Open(int type, int material)
-    {
-        QTest::mouseClick(chooser->GetDlgItem(kTypeRadios[type - 1]), Qt::LeftButton);
-        chooser->Item<dlgkit::ComboBox>(IDC_MATERIAL)->setCurrentIndex(material);
-        const std::size_t before = main->OwnedWindows().size();
-        QTest::mouseClick(chooser->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton);
-        if (main->OwnedWindows().size() != before + 1) {
-            ADD_FAILURE() << "Settings opened no window";
-            return nullptr;
-        }
-        return dynamic_cast<CEType1Dlg*>(main->OwnedWindows().back().get());
-    }
+    CEType1Dlg* Open(int type, int material) { return ChooseAndOpen<CEType1Dlg>(chooser, type, material); }
 
     // Types the texts into the boxes of slots 0, 1, ... as a user does.
-    static void Type(CEType1Dlg* dlg, const QStringList& texts)
-    {
-        for (int i = 0; i < texts.size(); ++i) {
-            auto* edit = dlg->Item<QLineEdit>(kElementSlotBoxes[i]);
-            edit->clear();
-            QTest::keyClicks(edit, texts[i]);
-        }
-    }
+    static void Type(CEType1Dlg* dlg, const QStringList& texts) { TypeInto(dlg, kElementSlotBoxes, texts); }
     static void Calculate(CEType1Dlg* dlg) { QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton); }
     static bool TableEnabled(CEType1Dlg* dlg) { return dlg->IsItemEnabled(IDC_ELEMENT_TABLE); }
     static bool WaitForTable(CEType1Dlg* dlg)
@@ -119,23 +82,27 @@ protected:
     {
         return {dlg->GetDlgItemText(IDC_RESULT_N), dlg->GetDlgItemText(IDC_RESULT_MD), dlg->GetDlgItemText(IDC_RESULT_HD)};
     }
-    // Presses "Table"; the tables window it opens.
-    CMultiDlg* OpenTables(CEType1Dlg* dlg)
+    // Opens the dialog of the type and has it calculate the texts; the
+    // dialog once "Table" is enabled, else a failure and null.
+    CEType1Dlg* OpenCalculated(int type, int material, const QStringList& texts)
     {
-        const std::size_t before = main->OwnedWindows().size();
-        QTest::mouseClick(dlg->GetDlgItem(IDC_ELEMENT_TABLE), Qt::LeftButton);
-        if (main->OwnedWindows().size() != before + 1) {
-            ADD_FAILURE() << "Table opened no window";
+        CEType1Dlg* dlg = Open(type, material);
+        if (dlg == nullptr) {
             return nullptr;
         }
-        return dynamic_cast<CMultiDlg*>(main->OwnedWindows().back().get());
+        Type(dlg, texts);
+        Calculate(dlg);
+        if (!WaitForTable(dlg)) {
+            ADD_FAILURE() << "the calculation did not enable Table";
+            return nullptr;
+        }
+        return dlg;
     }
+    // Presses "Table"; the tables window it opens.
+    CMultiDlg* OpenTables(CEType1Dlg* dlg) { return ClickOpens<CMultiDlg>(dlg->GetDlgItem(IDC_ELEMENT_TABLE)); }
 
-    QTemporaryDir dir;
-    QString previous;
-    std::unique_ptr<CKorvex64Dlg> main;
+    TemporaryCurrentDir cwd;
     CMagnElementsDlg* chooser = nullptr;
-    dlgkit::MessageCapture messages;
 };
 
 // A valid axially magnetized ring: d, D, H, r range, z range.

@@ -152,11 +152,8 @@ TEST_F(ElementWindowsTest, StepEqualToTheRangeGivesTwoGridValues)
 
 TEST_F(ElementWindowsTest, AFaultyCalculateKeepsTheOldTablesAndTable)
 {
-    CEType1Dlg* dlg = Open(1, 0);
+    CEType1Dlg* dlg = OpenCalculated(1, 0, AxialRing());
     ASSERT_NE(dlg, nullptr);
-    Type(dlg, AxialRing());
-    Calculate(dlg);
-    ASSERT_TRUE(WaitForTable(dlg));
     const QStringList results = Results(dlg);
     const QByteArray file = ReadAll("Hr.xls");
     CMultiDlg* before = OpenTables(dlg);
@@ -276,11 +273,8 @@ TEST_F(ElementWindowsTest, ClosingBeforeTheTimerEndsTheWaitCursor)
 // result files untouched.
 TEST_F(ElementWindowsTest, AnOversizedOrEmptyGridIsRefusedWithAMessage)
 {
-    CEType1Dlg* dlg = Open(1, 0);
+    CEType1Dlg* dlg = OpenCalculated(1, 0, AxialRing());
     ASSERT_NE(dlg, nullptr);
-    Type(dlg, AxialRing());
-    Calculate(dlg);
-    ASSERT_TRUE(WaitForTable(dlg));
     const QStringList good = Results(dlg);
     QFile hr("Hr.xls");
     ASSERT_TRUE(hr.open(QIODevice::ReadOnly));

@@ -9,6 +9,7 @@
 #include "korvex64/korvex64dlg.h"
 #include "korvex64/magn_elements_dlg.h"
 #include "korvex64/magn_systems_dlg.h"
+#include "korvex64/main_window_fixture.h"
 #include "korvex64/resource_ids.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace korvex64 {
 namespace {
@@ -29,46 +29,13 @@ namespace {
 using dlgkit::test::OnNextModal;
 using dlgkit::test::WaitUntil;
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        dlgkit::SetHelpFilePath(QStringLiteral(KORVEX_TEST_HELP_FILE));
-        dlgkit::SetHtmlHelpEnabled(true);
-        main = std::make_unique<CKorvex64Dlg>();
-        dlgkit::SetMainWindow(main.get());
-        ASSERT_TRUE(main->Create());
-    }
-    void TearDown() override
-    {
-        main->DestroyWindow();
-        main->ReleaseOwnedWindows();
-        dlgkit::SetMainWindow(nullptr);
-        main.reset();
-        dlgkit::CloseHelpWindow();
-        dlgkit::SetHelpFilePath(QString());
-        dlgkit::SetHtmlHelpEnabled(false);
-    }
-
-    template <class T>
-    std::vector<T*> Owned() const
-    {
-        std::vector<T*> found;
-        for (const auto& w : main->OwnedWindows()) {
-            if (auto* t = dynamic_cast<T*>(w.get())) {
-                found.push_back(t);
-            }
-        }
-        return found;
-    }
-
     void Activate(QWidget* window)
     {
         window->activateWindow();
         ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == window; }));
     }
-
-    std::unique_ptr<CKorvex64Dlg> main;
 };
 
 TEST_F(MainWindowTest, ShowsItsButtonsTextsAndTooltips)

@@ -158,11 +158,8 @@ TEST_F(TablesWindowTest, OkEscAndTheCloseBoxCloseButEnterDoesNot)
 
 TEST_F(ElementWindowsTest, ATablesWindowKeepsWhatItShowedWhenItOpened)
 {
-    CEType1Dlg* dlg = Open(1, 0);
+    CEType1Dlg* dlg = OpenCalculated(1, 0, AxialRing());
     ASSERT_NE(dlg, nullptr);
-    Type(dlg, AxialRing());
-    Calculate(dlg);
-    ASSERT_TRUE(WaitForTable(dlg));
     CMultiDlg* first = OpenTables(dlg);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
@@ -195,11 +192,8 @@ TEST_F(ElementWindowsTest, ATablesWindowKeepsWhatItShowedWhenItOpened)
 
 TEST_F(ElementWindowsTest, TablesHelpOpensItsTopic)
 {
-    CEType1Dlg* dlg = Open(6, 5);
+    CEType1Dlg* dlg = OpenCalculated(6, 5, {"5", "10", "6", "4", "8", "-2", "2", "2", "0", "3", "3", "3"});
     ASSERT_NE(dlg, nullptr);
-    Type(dlg, {"5", "10", "6", "4", "8", "-2", "2", "2", "0", "3", "3", "3"});
-    Calculate(dlg);
-    ASSERT_TRUE(WaitForTable(dlg));
     CMultiDlg* tables = OpenTables(dlg);
     ASSERT_NE(tables, nullptr);
     EXPECT_EQ(tables->GetDlgItemText(kTableTitles[2]), "Hz field");

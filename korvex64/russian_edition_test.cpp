@@ -6,16 +6,23 @@
 #include "dialogkit/message_box.h"
 #include "dialogkit/modal.h"
 #include "korvex64/about_dlg.h"
+#include "korvex64/etype1_dlg.h"
+#include "korvex64/graph_dlg.h"
 #include "korvex64/korvex64.h"
 #include "korvex64/korvex64dlg.h"
 #include "korvex64/magn_elements_dlg.h"
 #include "korvex64/magn_systems_dlg.h"
+#include "korvex64/main_window_fixture.h"
+#include "korvex64/multi_dlg.h"
 #include "korvex64/property_dlg.h"
 #include "korvex64/resource_ids.h"
+#include "korvex64/stype1_dlg.h"
 #include "korvex64/texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -23,7 +30,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace korvex64 {
 namespace {
@@ -31,64 +39,9 @@ namespace {
 using dlgkit::test::OnNextModal;
 using dlgkit::test::WaitUntil;
 
-class RecordingElementsDlg : public CMagnElementsDlg {
-public:
-    using CMagnElementsDlg::CMagnElementsDlg;
-    std::vector<QString> opened;
-
-protected:
-    void OpenDimensionDialog() override { opened.push_back(DimensionDialogTitle()); }
-};
-
-class RecordingSystemsDlg : public CMagnSystemsDlg {
-public:
-    using CMagnSystemsDlg::CMagnSystemsDlg;
-    std::vector<QString> opened;
-
-protected:
-    void OpenDimensionDialog() override { opened.push_back(DimensionDialogTitle(Text(TextId::AssemblyDialogCaption))); }
-};
-
-class RussianEditionTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dlgkit::SetHelpFilePath(QStringLiteral(KORVEX_TEST_HELP_FILE));
-        dlgkit::SetHtmlHelpEnabled(true);
-        main = std::make_unique<CKorvex64Dlg>();
-        dlgkit::SetMainWindow(main.get());
-        ASSERT_TRUE(main->Create());
-    }
-    void TearDown() override
-    {
-        main->DestroyWindow();
-        main->ReleaseOwnedWindows();
-        dlgkit::SetMainWindow(nullptr);
-        main.reset();
-        dlgkit::CloseHelpWindow();
-        dlgkit::SetHelpFilePath(QString());
-        dlgkit::SetHtmlHelpEnabled(false);
-    }
-
-    template <class T>
-    T* Open()
-    {
-        auto* dlg = dlgkit::Dialog::NewModeless<T>(main.get());
-        EXPECT_TRUE(dlg->Create());
-        dlg->FillMaterialCombo(main->MaterialNames());
-        dlg->ShowWindow(dlgkit::ShowCommand::ShowNormal);
-        return dlg;
-    }
-
-    static void ChooseType(CTypeChooserDlg* dlg, int k) { QTest::mouseClick(dlg->GetDlgItem(kTypeRadios[k - 1]), Qt::LeftButton); }
-    static void ChooseMaterial(CTypeChooserDlg* dlg, int index) { dlg->Item<dlgkit::ComboBox>(IDC_MATERIAL)->setCurrentIndex(index); }
-    static void Settings(CTypeChooserDlg* dlg) { QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton); }
-
-    QString Grade(int index) const { return QString::fromStdString(main->Catalogue().names()[static_cast<std::size_t>(index)]); }
-
-    std::unique_ptr<CKorvex64Dlg> main;
-    dlgkit::MessageCapture messages;
-};
+using RussianEditionTest = test::MainWindowFixture;
+using test::RecordingElementsDlg;
+using test::RecordingSystemsDlg;
 
 TEST_F(RussianEditionTest, MainWindowSpeaksRussian)
 {
@@ -140,8 +93,8 @@ TEST_F(RussianEditionTest, AboutItemAndAboutBox)
 
 TEST_F(RussianEditionTest, ChoosersSpeakRussian)
 {
-    auto* elements = Open<CMagnElementsDlg>();
-    auto* systems = Open<CMagnSystemsDlg>();
+    auto* elements = OpenChooser<CMagnElementsDlg>();
+    auto* systems = OpenChooser<CMagnSystemsDlg>();
     EXPECT_EQ(elements->GetWindowText(), "Магнитные элементы");
     EXPECT_EQ(systems->GetWindowText(), "Магнитные системы");
     EXPECT_EQ(elements->GetDlgItemText(kTypeRadios[0]), "Аксиально намагниченный \nкольцевой магнит");
@@ -159,8 +112,8 @@ TEST_F(RussianEditionTest, ChoosersSpeakRussian)
 
 TEST_F(RussianEditionTest, InsufficientDataAndTheDimensionDialogTitles)
 {
-    auto* elements = Open<RecordingElementsDlg>();
-    auto* systems = Open<RecordingSystemsDlg>();
+    auto* elements = OpenChooser<RecordingElementsDlg>();
+    auto* systems = OpenChooser<RecordingSystemsDlg>();
     Settings(elements);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text, "Недостаточно данных");
@@ -185,7 +138,7 @@ TEST_F(RussianEditionTest, InsufficientDataAndTheDimensionDialogTitles)
 
 TEST_F(RussianEditionTest, PropertyBoxTitle)
 {
-    auto* dlg = Open<CMagnSystemsDlg>();
+    auto* dlg = OpenChooser<CMagnSystemsDlg>();
     QTest::mouseClick(dlg->GetDlgItem(IDC_SHOW_PROPERTIES), Qt::LeftButton);
     QString title;
     QString ok;
@@ -201,29 +154,107 @@ TEST_F(RussianEditionTest, PropertyBoxTitle)
     EXPECT_EQ(ok, QString::fromUtf16(u"\u041E\u041A"));
 }
 
+// Every text of the window fits its control: a button's text its width, a
+// label's text its width and height (words wrap, but a word does not break),
+// a group's title its width.
+void ExpectTextsFit(const QWidget* window, const std::string& where)
+{
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->text().isEmpty()) {
+            EXPECT_LE(button->sizeHint().width(), button->width()) << where << ": " << button->text().toStdString();
+        }
+    }
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << where << ": " << label->text().toStdString();
+            const QRect area = label->contentsRect();
+            const QRect needed = label->fontMetrics().boundingRect(area, static_cast<int>(label->alignment()) | Qt::TextWordWrap,
+                                                                   label->text());
+            EXPECT_LE(needed.width(), area.width()) << where << ": " << label->text().toStdString();
+        }
+    }
+    for (const QGroupBox* group : window->findChildren<QGroupBox*>()) {
+        if (!group->title().isEmpty()) {
+            EXPECT_LE(group->minimumSizeHint().width(), group->width()) << where << ": " << group->title().toStdString();
+        }
+    }
+}
+
+// The grade whose name takes the most room in a window's font.
+int WidestGrade(const korvex::MaterialCatalogue& catalogue, const QFontMetrics& metrics)
+{
+    int widest = 0;
+    int width = -1;
+    for (int i = 0; i < catalogue.size(); ++i) {
+        const int w = metrics.horizontalAdvance(QString::fromStdString(catalogue.names()[static_cast<std::size_t>(i)]));
+        if (w > width) {
+            widest = i;
+            width = w;
+        }
+    }
+    return widest;
+}
+
 // Russian texts are longer than the English ones the templates were drawn
-// for: every text must still fit its control.
+// for: every text must still fit its control, in every window and in every
+// layout a window takes by type.
 TEST_F(RussianEditionTest, TextsFitTheirControls)
 {
+    test::TemporaryCurrentDir cwd;  // for the result files of the element calculations
+    ASSERT_TRUE(cwd.Enter());
     CAboutDlg about;
     ASSERT_TRUE(about.Create());
     CPropertyDlg property;
     ASSERT_TRUE(property.Create());
-    std::vector<dlgkit::Dialog*> windows{main.get(), Open<CMagnElementsDlg>(), Open<CMagnSystemsDlg>(), &about, &property};
-    for (dlgkit::Dialog* window : windows) {
-        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-            if (!button->text().isEmpty()) {
-                EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
-            }
-        }
-        for (QLabel* label : window->findChildren<QLabel*>()) {
-            if (!label->text().isEmpty()) {
-                EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
-            }
-        }
+    auto* elements = OpenChooser<CMagnElementsDlg>();
+    auto* systems = OpenChooser<CMagnSystemsDlg>();
+    for (const dlgkit::Dialog* window : std::vector<const dlgkit::Dialog*>{main.get(), elements, systems, &about, &property}) {
+        ExpectTextsFit(window, window->GetWindowText().toStdString());
     }
     about.DestroyWindow();
     property.DestroyWindow();
+
+    // The element dimension dialog of every type, and the tables window of
+    // a calculation of that type.
+    const std::vector<QStringList> elementInputs{
+        {"4", "10", "4", "0", "7", "3.5", "0", "2.5", "2.5"},
+        {"4", "10", "4", "0.5", "8.5", "4", "-1", "2", "3"},
+        {"4", "10", "4", "0", "7", "3.5", "0", "1", "1", "0.7"},
+        {"10", "20", "2", "-5", "15", "10", "0", "3", "3", "1.5"},
+        {"10", "20", "5", "1", "5", "25", "10", "0", "3", "3", "0.2"},
+        {"5", "10", "6", "4", "8", "-2", "2", "2", "0", "3", "3", "3"},
+    };
+    for (int type = 1; type <= 6; ++type) {
+        const std::string where = "element type " + std::to_string(type);
+        auto* dlg = ChooseAndOpen<CEType1Dlg>(elements, type, 0);
+        ASSERT_NE(dlg, nullptr) << where;
+        ExpectTextsFit(dlg, where);
+        TypeInto(dlg, kElementSlotBoxes, elementInputs[static_cast<std::size_t>(type - 1)]);
+        QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([dlg] { return dlg->IsItemEnabled(IDC_ELEMENT_TABLE); }, 5000)) << where;
+        auto* tables = ClickOpens<CMultiDlg>(dlg->GetDlgItem(IDC_ELEMENT_TABLE));
+        ASSERT_NE(tables, nullptr) << where;
+        ExpectTextsFit(tables, "tables of " + where);
+    }
+
+    // The assembly dimension dialog of every type with the widest grade
+    // name, and the graph window, whose heading repeats the dialog's title.
+    const int grade = WidestGrade(main->Catalogue(), systems->fontMetrics());
+    for (int type = 1; type <= 11; ++type) {
+        auto* dlg = ChooseAndOpen<CSType1Dlg>(systems, type, grade);
+        ASSERT_NE(dlg, nullptr) << type;
+        ExpectTextsFit(dlg, "assembly type " + std::to_string(type));
+    }
+    auto* dlg = ChooseAndOpen<CSType1Dlg>(systems, 10, grade);
+    ASSERT_NE(dlg, nullptr);
+    // A radial-gap system with an operating point for every grade.
+    TypeInto(dlg, kSlotBoxes, {"3.7", "2.2", "2", "0.5", "2.5", "4", "1", "1", "1"});
+    QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton);
+    ASSERT_TRUE(messages.messages().empty()) << Grade(grade).toStdString() << ": " << messages.messages()[0].text.toStdString();
+    auto* graph = ClickOpens<CGraphDialog>(dlg->GetDlgItem(IDC_GRAPH));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetDlgItemText(IDC_GRAPH_OWNER_TITLE), dlg->GetWindowText());
+    ExpectTextsFit(graph, "graph");
 }
 
 TEST_F(RussianEditionTest, HelpFileHoldsEveryTopicInRussian)

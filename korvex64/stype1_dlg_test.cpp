@@ -4,10 +4,10 @@
 #include "dialogkit/controls.h"
 #include "dialogkit/gui_test_util.h"
 #include "dialogkit/help.h"
-#include "dialogkit/message_box.h"
 #include "korvex64/graph_dlg.h"
 #include "korvex64/korvex64dlg.h"
 #include "korvex64/magn_systems_dlg.h"
+#include "korvex64/main_window_fixture.h"
 #include "korvex64/resource_ids.h"
 #include "korvex64/texts.h"
 
@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <memory>
 #include <vector>
 
 namespace korvex64 {
@@ -27,66 +25,14 @@ namespace {
 using dlgkit::test::Pump;
 using dlgkit::test::WaitUntil;
 
-class AssemblyDialogTest : public ::testing::Test {
+class AssemblyDialogTest : public test::MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        dlgkit::SetHelpFilePath(QStringLiteral(KORVEX_TEST_HELP_FILE));
-        dlgkit::SetHtmlHelpEnabled(true);
-        main = std::make_unique<CKorvex64Dlg>();
-        dlgkit::SetMainWindow(main.get());
-        ASSERT_TRUE(main->Create());
-    }
-    void TearDown() override
-    {
-        main->DestroyWindow();
-        main->ReleaseOwnedWindows();
-        dlgkit::SetMainWindow(nullptr);
-        main.reset();
-        dlgkit::CloseHelpWindow();
-        dlgkit::SetHelpFilePath(QString());
-        dlgkit::SetHtmlHelpEnabled(false);
-    }
-
-    template <class T>
-    std::vector<T*> Owned() const
-    {
-        std::vector<T*> found;
-        for (const auto& w : main->OwnedWindows()) {
-            if (auto* t = dynamic_cast<T*>(w.get())) {
-                found.push_back(t);
-            }
-        }
-        return found;
-    }
-
     // Opens the dimension dialog as the user does: an assembly chooser, a
     // type, a material, "Settings".
-    CSType1Dlg* Open(int type, int material)
-    {
-        auto* chooser = dlgkit::Dialog::NewModeless<CMagnSystemsDlg>(main.get());
-        EXPECT_TRUE(chooser->Create());
-        chooser->FillMaterialCombo(main->MaterialNames());
-        chooser->ShowWindow(dlgkit::ShowCommand::ShowNormal);
-        QTest::mouseClick(chooser->GetDlgItem(kTypeRadios[type - 1]), Qt::LeftButton);
-        chooser->Item<dlgkit::ComboBox>(IDC_MATERIAL)->setCurrentIndex(material);
-        const std::size_t before = Owned<CSType1Dlg>().size();
-        QTest::mouseClick(chooser->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton);
-        const auto dialogs = Owned<CSType1Dlg>();
-        EXPECT_EQ(dialogs.size(), before + 1);
-        return dialogs.empty() ? nullptr : dialogs.back();
-    }
+    CSType1Dlg* Open(int type, int material) { return ChooseAndOpen<CSType1Dlg>(OpenChooser<CMagnSystemsDlg>(), type, material); }
 
     // Types the texts into the first boxes, as the user does.
-    static void Enter(CSType1Dlg* dlg, std::initializer_list<const char*> texts)
-    {
-        int slot = 0;
-        for (const char* text : texts) {
-            auto* edit = dlg->Item<QLineEdit>(kSlotBoxes[slot++]);
-            edit->clear();
-            QTest::keyClicks(edit, QString::fromLatin1(text));
-        }
-    }
+    static void Enter(CSType1Dlg* dlg, const QStringList& texts) { TypeInto(dlg, kSlotBoxes, texts); }
     static void Calculate(CSType1Dlg* dlg) { QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton); }
     static void Graph(CSType1Dlg* dlg) { QTest::mouseClick(dlg->GetDlgItem(IDC_GRAPH), Qt::LeftButton); }
     static std::vector<QString> ResultTexts(CSType1Dlg* dlg)
@@ -98,10 +44,6 @@ protected:
         return texts;
     }
     static QString F(float value) { return QString::asprintf("%f", static_cast<double>(value)); }
-    QString Grade(int index) const { return QString::fromStdString(main->Catalogue().names()[static_cast<std::size_t>(index)]); }
-
-    std::unique_ptr<CKorvex64Dlg> main;
-    dlgkit::MessageCapture messages;
 };
 
 struct TypeLayout {
@@ -278,7 +220,7 @@ TEST_F(AssemblyDialogTest, TypeTenShowsTheCoreAndTheGapInduction)
 
 // A circuit whose inner permeance is negative: the scan finds no operating
 // point although every size rule holds.
-constexpr std::initializer_list<const char*> kNoOperatingPoint{"10", "9.99", "9", "1", "9.001", "10", "0.1", "0.1", "1"};
+const QStringList kNoOperatingPoint{"10", "9.99", "9", "1", "9.001", "10", "0.1", "0.1", "1"};
 
 TEST_F(AssemblyDialogTest, TypeTenWithoutAnOperatingPointSaysSoAndShowsNoStaleNumbers)
 {

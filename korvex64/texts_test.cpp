@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace korvex64 {
@@ -12,6 +13,11 @@ struct Edition {
     const char* name;
     const TextTable& (*table)();
 };
+
+void PrintTo(const Edition& e, std::ostream* os)
+{
+    *os << e.name;
+}
 
 class EditionTableTest : public ::testing::TestWithParam<Edition> {};
 

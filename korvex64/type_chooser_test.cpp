@@ -9,6 +9,7 @@
 #include "korvex64/korvex64dlg.h"
 #include "korvex64/magn_elements_dlg.h"
 #include "korvex64/magn_systems_dlg.h"
+#include "korvex64/main_window_fixture.h"
 #include "korvex64/property_dlg.h"
 #include "korvex64/resource_ids.h"
 #include "korvex64/texts.h"
@@ -18,12 +19,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace korvex64 {
 namespace {
@@ -31,71 +30,14 @@ namespace {
 using dlgkit::test::ModalWatcher;
 using dlgkit::test::OnNextModal;
 
-// Choosers that record the dimension dialogs "Settings" would open.
-class RecordingElementsDlg : public CMagnElementsDlg {
-public:
-    using CMagnElementsDlg::CMagnElementsDlg;
-    std::vector<QString> opened;
-
-protected:
-    void OpenDimensionDialog() override { opened.push_back(DimensionDialogTitle()); }
-};
-
-class RecordingSystemsDlg : public CMagnSystemsDlg {
-public:
-    using CMagnSystemsDlg::CMagnSystemsDlg;
-    std::vector<QString> opened;
-
-protected:
-    void OpenDimensionDialog() override { opened.push_back(DimensionDialogTitle(Text(TextId::AssemblyDialogCaption))); }
-};
-
-class ChooserTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dlgkit::SetHelpFilePath(QStringLiteral(KORVEX_TEST_HELP_FILE));
-        dlgkit::SetHtmlHelpEnabled(true);
-        main = std::make_unique<CKorvex64Dlg>();
-        dlgkit::SetMainWindow(main.get());
-        ASSERT_TRUE(main->Create());
-    }
-    void TearDown() override
-    {
-        main->DestroyWindow();
-        main->ReleaseOwnedWindows();
-        dlgkit::SetMainWindow(nullptr);
-        main.reset();
-        dlgkit::CloseHelpWindow();
-        dlgkit::SetHelpFilePath(QString());
-        dlgkit::SetHtmlHelpEnabled(false);
-    }
-
-    template <class T>
-    T* Open()
-    {
-        auto* dlg = dlgkit::Dialog::NewModeless<T>(main.get());
-        EXPECT_TRUE(dlg->Create());
-        dlg->FillMaterialCombo(main->MaterialNames());
-        dlg->ShowWindow(dlgkit::ShowCommand::ShowNormal);
-        return dlg;
-    }
-
-    static void ChooseType(CTypeChooserDlg* dlg, int k) { QTest::mouseClick(dlg->GetDlgItem(kTypeRadios[k - 1]), Qt::LeftButton); }
-    // A selection as the user makes it in the list.
-    static void ChooseMaterial(CTypeChooserDlg* dlg, int index) { dlg->Item<dlgkit::ComboBox>(IDC_MATERIAL)->setCurrentIndex(index); }
-    static void Settings(CTypeChooserDlg* dlg) { QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton); }
-
-    QString Grade(int index) const { return QString::fromStdString(main->Catalogue().names()[static_cast<std::size_t>(index)]); }
-
-    std::unique_ptr<CKorvex64Dlg> main;
-    dlgkit::MessageCapture messages;
-};
+using ChooserTest = test::MainWindowFixture;
+using test::RecordingElementsDlg;
+using test::RecordingSystemsDlg;
 
 TEST_F(ChooserTest, OpensWithNothingChosen)
 {
-    auto* elements = Open<CMagnElementsDlg>();
-    auto* systems = Open<CMagnSystemsDlg>();
+    auto* elements = OpenChooser<CMagnElementsDlg>();
+    auto* systems = OpenChooser<CMagnSystemsDlg>();
     const std::vector<QString> elementCaptions{"Axially magnetized \nannular magnet", "Radially magnetized \nannular magnet",
                                                "Diametrically magnetized \nannular magnet", "Plate magnet magnetized \nalong the Z axis",
                                                "Radially magnetized \nsegment magnet", "Trapezoidal magnet"};
@@ -127,11 +69,11 @@ TEST_F(ChooserTest, OpensWithNothingChosen)
 
 TEST_F(ChooserTest, SettingsWithoutTypeOrMaterialSaysInsufficientData)
 {
-    auto* elements = Open<RecordingElementsDlg>();
+    auto* elements = OpenChooser<RecordingElementsDlg>();
     Settings(elements);  // neither
     ChooseType(elements, 2);
     Settings(elements);  // no material
-    auto* systems = Open<RecordingSystemsDlg>();
+    auto* systems = OpenChooser<RecordingSystemsDlg>();
     ChooseMaterial(systems, 4);
     QTest::keyClick(systems->GetDlgItem(IDC_MATERIAL), Qt::Key_Return);  // Enter acts like "Settings"; no type
     ASSERT_EQ(messages.messages().size(), 3u);
@@ -151,7 +93,7 @@ TEST_F(ChooserTest, SettingsWithoutTypeOrMaterialSaysInsufficientData)
 
 TEST_F(ChooserTest, ElementTitleIsTheRadioCaptionMaterialAndGrade)
 {
-    auto* dlg = Open<RecordingElementsDlg>();
+    auto* dlg = OpenChooser<RecordingElementsDlg>();
     ChooseType(dlg, 1);
     ChooseMaterial(dlg, 0);
     Settings(dlg);
@@ -167,7 +109,7 @@ TEST_F(ChooserTest, ElementTitleIsTheRadioCaptionMaterialAndGrade)
 
 TEST_F(ChooserTest, AssemblyTitleHasTheTypeNumberWrittenIntoTheCaption)
 {
-    auto* dlg = Open<RecordingSystemsDlg>();
+    auto* dlg = OpenChooser<RecordingSystemsDlg>();
     ChooseType(dlg, 5);
     ChooseMaterial(dlg, 36);
     Settings(dlg);
@@ -194,8 +136,8 @@ TEST(WriteTypeNumber, WritesOverTheTwoCharactersAfterTheFourthBlank)
 
 TEST_F(ChooserTest, PropertyBoxOpensOnEveryChangeWhileTheBoxIsTicked)
 {
-    auto* dlg = Open<CMagnSystemsDlg>();
-    auto* other = Open<CMagnElementsDlg>();
+    auto* dlg = OpenChooser<CMagnSystemsDlg>();
+    auto* other = OpenChooser<CMagnElementsDlg>();
     QString title;
     std::vector<QString> values;
     bool chooserBlocked = false;
@@ -273,9 +215,7 @@ protected:
     void SetUp() override
     {
         ChooserTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        ASSERT_TRUE(cwd.Enter());
         QDir().mkpath("Pictures");
         // A clip per colour: the frame's bottom row tells which clip plays;
         // its black top row is the background colour of the transparent
@@ -291,11 +231,6 @@ protected:
             f.write(dlgkit::test::MakeAvi(clip));
         }
     }
-    void TearDown() override
-    {
-        ChooserTest::TearDown();
-        QDir::setCurrent(previous);
-    }
     static QRgb Shown(CTypeChooserDlg* dlg)
     {
         const QImage image = dlg->Item<dlgkit::AnimateControl>(IDC_PREVIEW)->CurrentImage();
@@ -303,13 +238,12 @@ protected:
     }
 
     const QRgb kColours[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
-    QTemporaryDir dir;
-    QString previous;
+    test::TemporaryCurrentDir cwd;
 };
 
 TEST_F(PreviewTest, ChoosingATypePlaysItsClipAndAnotherTypeReplacesIt)
 {
-    auto* dlg = Open<CMagnElementsDlg>();
+    auto* dlg = OpenChooser<CMagnElementsDlg>();
     auto* preview = dlg->Item<dlgkit::AnimateControl>(IDC_PREVIEW);
     EXPECT_FALSE(preview->IsOpen());
     ChooseType(dlg, 1);
@@ -333,7 +267,7 @@ TEST_F(PreviewTest, ChoosingATypePlaysItsClipAndAnotherTypeReplacesIt)
     EXPECT_EQ(type, 3);
     EXPECT_TRUE(messages.messages().empty());
 
-    auto* systems = Open<CMagnSystemsDlg>();
+    auto* systems = OpenChooser<CMagnSystemsDlg>();
     ChooseType(systems, 1);
     EXPECT_EQ(Shown(systems), kColours[2] | 0xFF000000u);
     ChooseType(systems, 10);
@@ -342,7 +276,7 @@ TEST_F(PreviewTest, ChoosingATypePlaysItsClipAndAnotherTypeReplacesIt)
 
 TEST_F(PreviewTest, CancelStopsThePreviewAndTheObjectStillAnswers)
 {
-    auto* dlg = Open<CMagnSystemsDlg>();
+    auto* dlg = OpenChooser<CMagnSystemsDlg>();
     ChooseType(dlg, 1);
     ChooseMaterial(dlg, 0);
     auto* preview = dlg->Item<dlgkit::AnimateControl>(IDC_PREVIEW);
@@ -371,18 +305,18 @@ TEST_F(PreviewTest, CancelStopsThePreviewAndTheObjectStillAnswers)
     EXPECT_EQ(material, 0);
 
     // The close box acts like Cancel too.
-    auto* second = Open<CMagnElementsDlg>();
+    auto* second = OpenChooser<CMagnElementsDlg>();
     second->close();
     EXPECT_FALSE(second->IsWindow());
 }
 
 TEST_F(ChooserTest, HelpOpensTheChoosersTopic)
 {
-    auto* elements = Open<CMagnElementsDlg>();
+    auto* elements = OpenChooser<CMagnElementsDlg>();
     QTest::mouseClick(elements->GetDlgItem(IDC_CHOOSER_HELP), Qt::LeftButton);
     ASSERT_NE(dlgkit::CurrentHelpWindow(), nullptr);
     EXPECT_EQ(dlgkit::CurrentHelpWindow()->CurrentTopic(), "elements.htm");
-    auto* systems = Open<CMagnSystemsDlg>();
+    auto* systems = OpenChooser<CMagnSystemsDlg>();
     QTest::mouseClick(systems->GetDlgItem(IDC_CHOOSER_HELP), Qt::LeftButton);
     EXPECT_EQ(dlgkit::CurrentHelpWindow()->CurrentTopic(), "systems.htm");
     EXPECT_TRUE(messages.messages().empty());
@@ -396,12 +330,12 @@ TEST_F(ChooserTest, HelpOpensTheChoosersTopic)
 
 TEST_F(ChooserTest, ControlsStandWhereTheTemplateSays)
 {
-    auto* elements = Open<CMagnElementsDlg>();
+    auto* elements = OpenChooser<CMagnElementsDlg>();
     EXPECT_EQ(elements->size(), elements->MapDialogRect(QRect(0, 0, 421, 352)).size());
     EXPECT_EQ(elements->GetDlgItem(dlgkit::kIdOk)->geometry(), elements->MapDialogRect(QRect(362, 48, 50, 14)));
     EXPECT_EQ(elements->GetDlgItem(kTypeRadios[5])->geometry(), elements->MapDialogRect(QRect(18, 210, 126, 24)));
     EXPECT_EQ(elements->GetDlgItem(IDC_PREVIEW)->geometry(), elements->MapDialogRect(QRect(219, 164, 193, 144)));
-    auto* systems = Open<CMagnSystemsDlg>();
+    auto* systems = OpenChooser<CMagnSystemsDlg>();
     EXPECT_EQ(systems->size(), systems->MapDialogRect(QRect(0, 0, 317, 405)).size());
     EXPECT_EQ(systems->GetDlgItem(kTypeRadios[10])->geometry(), systems->MapDialogRect(QRect(18, 368, 43, 28)));
     EXPECT_EQ(systems->GetDlgItem(IDC_PREVIEW)->geometry(), systems->MapDialogRect(QRect(138, 162, 168, 180)));

@@ -17,20 +17,11 @@
 namespace korvex {
 namespace {
 
+using testing_util::Catalogue;
 using testing_util::Filled;
 using testing_util::kParamFields;
 using testing_util::kResultFields;
 using testing_util::ResultField;
-
-const MaterialCatalogue& Catalogue()
-{
-    static const MaterialCatalogue catalogue = [] {
-        MaterialCatalogue c;
-        c.LoadBuiltinMaterials();
-        return c;
-    }();
-    return catalogue;
-}
 
 // The results of types 1 to 9.
 constexpr std::array<ResultField, 12> kLoadLineFields{{

@@ -1,13 +1,26 @@
-// Field tables of the assembly records for the tests: each field by name, so
-// that a test can compare or check all fields of a record in one loop.
+// What the assembly tests share: the built-in catalogue, and field tables of
+// the assembly records, each field by name, so that a test can compare or
+// check all fields of a record in one loop.
 #pragma once
 
 #include "core/assemblies/assembly_params.h"
+#include "core/materials/material_catalogue.h"
 
 #include <array>
 #include <string_view>
 
 namespace korvex::testing_util {
+
+// The 63 built-in grades, loaded once.
+inline const MaterialCatalogue& Catalogue()
+{
+    static const MaterialCatalogue catalogue = [] {
+        MaterialCatalogue c;
+        c.LoadBuiltinMaterials();
+        return c;
+    }();
+    return catalogue;
+}
 
 template <typename Record>
 struct Field {

@@ -1,5 +1,7 @@
 #include "core/assemblies/attraction_force.h"
 
+#include "core/assemblies/assembly_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,15 +10,7 @@
 namespace korvex {
 namespace {
 
-const MaterialCatalogue& Catalogue()
-{
-    static const MaterialCatalogue catalogue = [] {
-        MaterialCatalogue c;
-        c.LoadBuiltinMaterials();
-        return c;
-    }();
-    return catalogue;
-}
+using testing_util::Catalogue;
 
 TEST(CoerciveForceHcBTest, TruncatesTowardZero)
 {

@@ -13,19 +13,10 @@
 namespace korvex {
 namespace {
 
+using testing_util::Catalogue;
 using testing_util::Filled;
 using testing_util::kResultFields;
 using testing_util::ResultField;
-
-const MaterialCatalogue& Catalogue()
-{
-    static const MaterialCatalogue catalogue = [] {
-        MaterialCatalogue c;
-        c.LoadBuiltinMaterials();
-        return c;
-    }();
-    return catalogue;
-}
 
 // The results of type 10.
 constexpr std::array<ResultField, 22> kType10Fields{{
@@ -38,6 +29,9 @@ constexpr std::array<ResultField, 22> kType10Fields{{
     {"Bk", &AssemblyResults::Bk},       {"H_pm", &AssemblyResults::H_pm}, {"B_pm", &AssemblyResults::B_pm},
     {"B_gap", &AssemblyResults::B_gap},
 }};
+
+// ЮНД4 as the calculation leaves it in the caller's record.
+constexpr MaterialRecord kGrade0InInductionForm{530, 396, 1604, 277, 2923, 88, 4512, 5000, -530};
 
 constexpr AssemblyParams kExample{.DpN = 4.0f, .dpn = 2.2f, .dk = 2.0f, .d = 0.5f, .dpm = 2.5f, .Dpm = 6.0f,
                                   .hpn = 1.0f, .hpm = 2.0f, .hk = 1.0f};
@@ -189,7 +183,7 @@ TEST(RadialGapTest, RecordStaysInTheInductionForm)
     MaterialRecord record;
     AssemblyResults results;
     ASSERT_TRUE(CalculateRadialGapSystem(params, Catalogue(), 0, record, results));
-    EXPECT_EQ(record, (MaterialRecord{530, 396, 1604, 277, 2923, 88, 4512, 5000, -530}));
+    EXPECT_EQ(record, kGrade0InInductionForm);
 }
 
 // Dimensions for which the scan finds no crossing: the working point of the
@@ -228,7 +222,7 @@ TEST_P(RadialGapUnsolvedTest, ReportsNoCrossingAndKeepsTheWorkingPoint)
     EXPECT_EQ(results.B_gap, before.B_gap);
     // The circuit values are this calculation's own.
     EXPECT_NE(std::memcmp(&results.Gin, &before.Gin, sizeof(float)), 0);
-    EXPECT_EQ(record, (MaterialRecord{530, 396, 1604, 277, 2923, 88, 4512, 5000, -530}));
+    EXPECT_EQ(record, kGrade0InInductionForm);
 }
 
 INSTANTIATE_TEST_SUITE_P(
