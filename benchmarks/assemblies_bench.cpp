@@ -20,10 +20,25 @@ const korvex::MaterialCatalogue& Catalogue()
 // One calculation of each of the types 1 to 9 with every grade.
 void BM_CalculateAssembly_AllTypesAllGrades(benchmark::State& state)
 {
-    const korvex::AssemblyParams entered{.delta = 0.2f, .a = 1.5f, .b = 4.0f, .c = 1.0f, .h1 = 1.2f,
-                                         .h11 = 2.0f, .h2 = 1.0f, .h22 = 1.5f, .h3 = 1.5f, .h33 = 2.0f,
-                                         .t = 0.9f, .L_nak = 0.5f, .D_magn = 4.0f, .d_magn = 1.6f,
-                                         .L_mag = 1.6f, .D_nak = 3.0f, .h_pm = 1.2f, .A_pm = 0.8f, .D = 2.5f};
+    const korvex::AssemblyParams entered{.delta = 0.2f,
+                                         .a = 1.5f,
+                                         .b = 4.0f,
+                                         .c = 1.0f,
+                                         .h1 = 1.2f,
+                                         .h11 = 2.0f,
+                                         .h2 = 1.0f,
+                                         .h22 = 1.5f,
+                                         .h3 = 1.5f,
+                                         .h33 = 2.0f,
+                                         .t = 0.9f,
+                                         .L_nak = 0.5f,
+                                         .D_magn = 4.0f,
+                                         .d_magn = 1.6f,
+                                         .L_mag = 1.6f,
+                                         .D_nak = 3.0f,
+                                         .h_pm = 1.2f,
+                                         .A_pm = 0.8f,
+                                         .D = 2.5f};
     korvex::MaterialRecord record;
     korvex::AssemblyResults results;
     for (auto _ : state) {
@@ -43,15 +58,21 @@ BENCHMARK(BM_CalculateAssembly_AllTypesAllGrades);
 // the magnet's curve.
 void BM_CalculateRadialGapSystem_AllGrades(benchmark::State& state)
 {
-    const korvex::AssemblyParams entered{.DpN = 4.0f, .dpn = 2.2f, .dk = 2.0f, .d = 0.5f, .dpm = 2.5f,
-                                         .Dpm = 6.0f, .hpn = 1.0f, .hpm = 2.0f, .hk = 1.0f};
+    const korvex::AssemblyParams entered{.DpN = 4.0f,
+                                         .dpn = 2.2f,
+                                         .dk = 2.0f,
+                                         .d = 0.5f,
+                                         .dpm = 2.5f,
+                                         .Dpm = 6.0f,
+                                         .hpn = 1.0f,
+                                         .hpm = 2.0f,
+                                         .hk = 1.0f};
     korvex::MaterialRecord record;
     korvex::AssemblyResults results;
     for (auto _ : state) {
         for (int grade = 0; grade < Catalogue().size(); ++grade) {
             korvex::AssemblyParams params = entered;
-            benchmark::DoNotOptimize(
-                korvex::CalculateRadialGapSystem(params, Catalogue(), grade, record, results));
+            benchmark::DoNotOptimize(korvex::CalculateRadialGapSystem(params, Catalogue(), grade, record, results));
         }
     }
     state.SetItemsProcessed(state.iterations() * Catalogue().size());

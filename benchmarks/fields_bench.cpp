@@ -62,8 +62,8 @@ void BM_Trapezoid(benchmark::State& state)
 }
 
 // Each kernel as BM_<Kernel>/fast and BM_<Kernel>/literal.
-#define KORVEX_KERNEL_BENCHMARKS(bm, kernel)                              \
-    BENCHMARK(bm<korvex::kernel>)->Name(#bm "/fast");                     \
+#define KORVEX_KERNEL_BENCHMARKS(bm, kernel)          \
+    BENCHMARK(bm<korvex::kernel>)->Name(#bm "/fast"); \
     BENCHMARK(bm<korvex::literal::kernel>)->Name(#bm "/literal")
 
 KORVEX_KERNEL_BENCHMARKS(BM_AxialRing, ComputeAxialRingField);
@@ -158,8 +158,7 @@ korvex::ElementParams RunParams(int type)
 class ScratchDirectory {
 public:
     ScratchDirectory()
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("korvex_bench_" + std::to_string(std::random_device{}())))
+        : m_path(std::filesystem::temp_directory_path() / ("korvex_bench_" + std::to_string(std::random_device{}())))
     {
         std::filesystem::create_directories(m_path);
     }
@@ -184,7 +183,7 @@ void BM_RunLiteral(benchmark::State& state)
     const ScratchDirectory dir;
     for (auto _ : state) {
         benchmark::DoNotOptimize(korvex::literal::CalculateFieldTables(korvex::literal::LiteralKernels(), type,
-                                                                         RunParams(type), record, tables, dir.path()));
+                                                                       RunParams(type), record, tables, dir.path()));
     }
 }
 

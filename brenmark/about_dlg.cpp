@@ -22,8 +22,8 @@ dlgkit::DialogTemplate CAboutDlg::Template()
         {dlgkit::kIdStatic, ControlKind::StaticText, QString::fromUtf8("Korvex, v. 4.0"), 42, 7, 114, 8},
         {dlgkit::kIdStatic, ControlKind::StaticText, QString::fromUtf8("Brenmark 1.0"), 42, 46, 62, 8},
         {dlgkit::kIdOk, ControlKind::PushButton, QString::fromUtf8("ОК"), 113, 48, 50, 14, cs::kDefault},
-        {dlgkit::kIdStatic, ControlKind::StaticText, QString::fromUtf8("Выбор и запуск издания программы Korvex: русского или английского"),
-         42, 18, 118, 25},
+        {dlgkit::kIdStatic, ControlKind::StaticText,
+         QString::fromUtf8("Выбор и запуск издания программы Korvex: русского или английского"), 42, 18, 118, 25},
     };
     return t;
 }

@@ -267,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
                                       file.write("not a program\n");
                                   },
                                   "Permission denied"},
-                      FailureCase{"FolderInPlaceOfTheFile", [](const QString& path) { QDir().mkpath(path); }, "Permission denied"}),
+                      FailureCase{"FolderInPlaceOfTheFile", [](const QString& path) { QDir().mkpath(path); },
+                                  "Permission denied"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LauncherTest, AboutItemOpensTheAboutBoxAndTheWindowStaysOpen)
@@ -294,7 +295,8 @@ TEST_F(LauncherTest, AboutItemOpensTheAboutBoxAndTheWindowStaysOpen)
                 for (QLabel* label : box->findChildren<QLabel*>()) {
                     if (label->pixmap().isNull()) {
                         labels << label->text();
-                        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "fits: " << label->text().toStdString();
+                        EXPECT_LE(label->heightForWidth(label->width()), label->height())
+                            << "fits: " << label->text().toStdString();
                     }
                 }
             }

@@ -152,8 +152,9 @@ bool AviClip::Parse(QByteArray data)
                                 palette.assign(256, qRgb(0, 0, 0));
                                 for (qsizetype i = 0; i < n; ++i) {
                                     const qsizetype q = start + 4 * i;
-                                    palette[i] = qRgb(static_cast<unsigned char>(d[q + 2]), static_cast<unsigned char>(d[q + 1]),
-                                                      static_cast<unsigned char>(d[q]));
+                                    palette[i] =
+                                        qRgb(static_cast<unsigned char>(d[q + 2]), static_cast<unsigned char>(d[q + 1]),
+                                             static_cast<unsigned char>(d[q]));
                                 }
                             }
                             haveFormat = true;
@@ -202,7 +203,8 @@ bool AviClip::Parse(QByteArray data)
                 continue;
             }
             const char* id = d.constData() + c.header;
-            if (id[0] == prefix[0] && id[1] == prefix[1] && (std::memcmp(id + 2, "db", 2) == 0 || std::memcmp(id + 2, "dc", 2) == 0)) {
+            if (id[0] == prefix[0] && id[1] == prefix[1] &&
+                (std::memcmp(id + 2, "db", 2) == 0 || std::memcmp(id + 2, "dc", 2) == 0)) {
                 frames.push_back({c.data, c.size});
             }
         }

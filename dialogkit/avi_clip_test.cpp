@@ -16,8 +16,8 @@
 namespace dlgkit {
 namespace {
 
-using test::TestClip;
 using test::MakeAvi;
+using test::TestClip;
 
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kRed = qRgb(255, 0, 0);

@@ -96,7 +96,8 @@ inline QByteArray MakeAvi(const TestClip& s)
     for (const QByteArray& f : s.frames) {
         movi += ChunkOf(s.frameId, f);
     }
-    const QByteArray hdrl = ListOf("hdrl", ChunkOf("avih", avih) + ListOf("strl", ChunkOf("strh", strh) + ChunkOf("strf", strf)));
+    const QByteArray hdrl =
+        ListOf("hdrl", ChunkOf("avih", avih) + ListOf("strl", ChunkOf("strh", strh) + ChunkOf("strf", strf)));
     const QByteArray body = QByteArray("AVI ", 4) + hdrl + ChunkOf("JUNK", QByteArray(6, '\0')) + ListOf("movi", movi) +
                             ChunkOf("idx1", QByteArray(16, '\0'));
     return ChunkOf("RIFF", body);

@@ -153,9 +153,7 @@ bool ListView::IsItemSelected(int row) const
     return item != nullptr && item->isSelected();
 }
 
-DrawingArea::DrawingArea(bool centerImage, QWidget* parent) : QFrame(parent), m_centerImage(centerImage)
-{
-}
+DrawingArea::DrawingArea(bool centerImage, QWidget* parent) : QFrame(parent), m_centerImage(centerImage) {}
 
 void DrawingArea::SetPicture(const QPixmap& picture)
 {

@@ -216,8 +216,9 @@ void Dialog::BuildControls()
         }
         case ControlKind::RadioButton:
         case ControlKind::CheckBox: {
-            QAbstractButton* button = c.kind == ControlKind::RadioButton ? static_cast<QAbstractButton*>(new QRadioButton(c.text, this))
-                                                                         : static_cast<QAbstractButton*>(new QCheckBox(c.text, this));
+            QAbstractButton* button = c.kind == ControlKind::RadioButton
+                                          ? static_cast<QAbstractButton*>(new QRadioButton(c.text, this))
+                                          : static_cast<QAbstractButton*>(new QCheckBox(c.text, this));
             button->setGeometry(rect);
             connect(button, &QAbstractButton::clicked, this, [this, id = c.id] { Command(id); });
             widget = button;
@@ -247,7 +248,8 @@ void Dialog::BuildControls()
         case ControlKind::Picture:
         case ControlKind::Icon: {
             auto* label = new QLabel(this);
-            const QPixmap pixmap = c.kind == ControlKind::Picture ? LoadBitmap(c.imageId) : LoadIconPixmap(c.imageId, 32);
+            const QPixmap pixmap =
+                c.kind == ControlKind::Picture ? LoadBitmap(c.imageId) : LoadIconPixmap(c.imageId, 32);
             label->setGeometry(rect);
             if (!pixmap.isNull()) {
                 label->setPixmap(pixmap);
@@ -271,7 +273,8 @@ void Dialog::BuildControls()
         }
         case ControlKind::Edit:
         case ControlKind::MaskedEdit: {
-            QLineEdit* edit = c.kind == ControlKind::MaskedEdit ? new MaskedEdit(c.validChars, this) : new QLineEdit(this);
+            QLineEdit* edit =
+                c.kind == ControlKind::MaskedEdit ? new MaskedEdit(c.validChars, this) : new QLineEdit(this);
             if (c.kind == ControlKind::Edit && (st & cs::kDigitsOnly)) {
                 edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
             }
@@ -612,7 +615,8 @@ void Dialog::CloseBox()
 void Dialog::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (mods & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (mods & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
         event->accept();
         if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused != nullptr && focused->isEnabled()) {
             focused->click();
@@ -741,8 +745,9 @@ void Dialog::contextMenuEvent(QContextMenuEvent* event)
     }
     // The background: nothing, a label, a frame or a picture under the pointer.
     QWidget* child = childAt(event->pos());
-    const bool background = child == nullptr || qobject_cast<QLabel*>(child) != nullptr || qobject_cast<QGroupBox*>(child) != nullptr ||
-                            qobject_cast<AnimateControl*>(child) != nullptr || qobject_cast<DrawingArea*>(child) != nullptr;
+    const bool background =
+        child == nullptr || qobject_cast<QLabel*>(child) != nullptr || qobject_cast<QGroupBox*>(child) != nullptr ||
+        qobject_cast<AnimateControl*>(child) != nullptr || qobject_cast<DrawingArea*>(child) != nullptr;
     if (!background) {
         event->ignore();
         return;

@@ -45,22 +45,22 @@ enum class ControlKind {
 
 // Control styles; combine with |.
 namespace cs {
-inline constexpr std::uint32_t kDefault = 1u << 0;      // default push button (Enter)
+inline constexpr std::uint32_t kDefault = 1u << 0;  // default push button (Enter)
 inline constexpr std::uint32_t kDisabled = 1u << 1;
 inline constexpr std::uint32_t kHidden = 1u << 2;
-inline constexpr std::uint32_t kMultiLine = 1u << 3;    // button text may wrap
-inline constexpr std::uint32_t kCenter = 1u << 4;       // text centred horizontally
-inline constexpr std::uint32_t kRight = 1u << 5;        // text right-aligned
-inline constexpr std::uint32_t kVCenter = 1u << 6;      // text centred vertically
+inline constexpr std::uint32_t kMultiLine = 1u << 3;  // button text may wrap
+inline constexpr std::uint32_t kCenter = 1u << 4;     // text centred horizontally
+inline constexpr std::uint32_t kRight = 1u << 5;      // text right-aligned
+inline constexpr std::uint32_t kVCenter = 1u << 6;    // text centred vertically
 inline constexpr std::uint32_t kReadOnly = 1u << 7;
-inline constexpr std::uint32_t kDigitsOnly = 1u << 8;   // edit accepts only 0-9
+inline constexpr std::uint32_t kDigitsOnly = 1u << 8;  // edit accepts only 0-9
 inline constexpr std::uint32_t kBorder = 1u << 9;
-inline constexpr std::uint32_t kAutoSize = 1u << 10;    // button sized to its text
-inline constexpr std::uint32_t kAutoPlay = 1u << 11;    // animation plays when opened
-inline constexpr std::uint32_t kTransparent = 1u << 12; // animation background shows through
-inline constexpr std::uint32_t kCenterImage = 1u << 13; // animation / picture centred in the control
-inline constexpr std::uint32_t kSingleSel = 1u << 14;   // list view: one selected row at most
-inline constexpr std::uint32_t kBitmap = 1u << 15;      // push button shows bitmap `imageId`, no text
+inline constexpr std::uint32_t kAutoSize = 1u << 10;     // button sized to its text
+inline constexpr std::uint32_t kAutoPlay = 1u << 11;     // animation plays when opened
+inline constexpr std::uint32_t kTransparent = 1u << 12;  // animation background shows through
+inline constexpr std::uint32_t kCenterImage = 1u << 13;  // animation / picture centred in the control
+inline constexpr std::uint32_t kSingleSel = 1u << 14;    // list view: one selected row at most
+inline constexpr std::uint32_t kBitmap = 1u << 15;       // push button shows bitmap `imageId`, no text
 inline constexpr std::uint32_t kNoTabStop = 1u << 16;
 }  // namespace cs
 
@@ -78,10 +78,20 @@ inline constexpr std::uint32_t kAppWindow = 1u << 7;   // a program's main windo
 
 struct ControlTemplate {
     ControlTemplate() = default;
-    ControlTemplate(int id_, ControlKind kind_, QString text_, int x_, int y_, int cx_, int cy_, std::uint32_t style_ = 0,
-                    int imageId_ = 0, QString tooltip_ = QString(), QString validChars_ = QString())
-        : id(id_), kind(kind_), text(std::move(text_)), x(x_), y(y_), cx(cx_), cy(cy_), style(style_), imageId(imageId_),
-          tooltip(std::move(tooltip_)), validChars(std::move(validChars_))
+    ControlTemplate(int id_, ControlKind kind_, QString text_, int x_, int y_, int cx_, int cy_,
+                    std::uint32_t style_ = 0, int imageId_ = 0, QString tooltip_ = QString(),
+                    QString validChars_ = QString())
+        : id(id_),
+          kind(kind_),
+          text(std::move(text_)),
+          x(x_),
+          y(y_),
+          cx(cx_),
+          cy(cy_),
+          style(style_),
+          imageId(imageId_),
+          tooltip(std::move(tooltip_)),
+          validChars(std::move(validChars_))
     {
     }
 
@@ -147,8 +157,8 @@ struct ControlLayout {
 };
 
 struct DialogLayout {
-    QPoint position;  // pixels, relative to the owner's client area
-    QSize client;     // pixels
+    QPoint position;                      // pixels, relative to the owner's client area
+    QSize client;                         // pixels
     std::vector<ControlLayout> controls;  // in template order
 };
 

@@ -30,10 +30,10 @@ TEST(BaseUnits, AverageLetterWidthRoundsToNearestPixel)
 
 TEST(MulDiv, RoundsHalvesAwayFromZero)
 {
-    EXPECT_EQ(MulDiv(7, 6, 4), 11);     // 10.5
-    EXPECT_EQ(MulDiv(-7, 6, 4), -11);   // -10.5
-    EXPECT_EQ(MulDiv(5, 13, 8), 8);     // 8.125
-    EXPECT_EQ(MulDiv(3, 13, 8), 5);     // 4.875
+    EXPECT_EQ(MulDiv(7, 6, 4), 11);    // 10.5
+    EXPECT_EQ(MulDiv(-7, 6, 4), -11);  // -10.5
+    EXPECT_EQ(MulDiv(5, 13, 8), 8);    // 8.125
+    EXPECT_EQ(MulDiv(3, 13, 8), 5);    // 4.875
     EXPECT_EQ(MulDiv(1, 1, 0), 0);
     EXPECT_EQ(MulDiv(2000000000, 3, 4), 1500000000);  // no overflow of the product
 }

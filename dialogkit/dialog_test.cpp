@@ -51,7 +51,8 @@ DialogTemplate TestTemplate(std::uint32_t style = ws::kCaption | ws::kSysMenu | 
         {kIdRadio, ControlKind::RadioButton, QStringLiteral("Two\nlines"), 10, 16, 60, 20, cs::kMultiLine},
         {kIdLabel, ControlKind::StaticText, QStringLiteral("Label"), 10, 70, 60, 8, cs::kCenter},
         {kIdCombo, ControlKind::ComboBox, QString(), 10, 82, 80, 40},
-        {kIdHiddenEdit, ControlKind::MaskedEdit, QString(), 100, 82, 30, 14, cs::kHidden, 0, QString(), QStringLiteral("0123456789.")},
+        {kIdHiddenEdit, ControlKind::MaskedEdit, QString(), 100, 82, 30, 14, cs::kHidden, 0, QString(),
+         QStringLiteral("0123456789.")},
     };
     return t;
 }
@@ -218,7 +219,8 @@ TEST(Dialog, EnterEscAndTheCloseBoxReachTheirCommands)
     second.EnableItem(kIdCancel, false);
     second.close();
     QTest::keyClick(&second, Qt::Key_Escape);
-    EXPECT_TRUE(second.events.empty() || second.events.back() != "cancel") << "a disabled Cancel ignores Esc and the close box";
+    EXPECT_TRUE(second.events.empty() || second.events.back() != "cancel")
+        << "a disabled Cancel ignores Esc and the close box";
     EXPECT_TRUE(second.isVisible());
     second.EnableItem(kIdCancel, true);
     second.close();
@@ -290,7 +292,8 @@ TEST(Dialog, ModelessWindowsCloseWithTheMainWindowAndLiveUntilItCloses)
         });
         EXPECT_EQ(main.DoModal(), kIdCancel);
         ASSERT_EQ(opened.size(), 3u);
-        EXPECT_EQ(TestDialog::destroyed, destroyedBefore + 3) << "all owned objects released when the main window closed";
+        EXPECT_EQ(TestDialog::destroyed, destroyedBefore + 3)
+            << "all owned objects released when the main window closed";
         SetMainWindow(nullptr);
     }
 }

@@ -175,7 +175,8 @@ HelpWindow::HelpWindow() : m_browser(new HelpBrowser(this))
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this](const QUrl&) {
         const QString title = m_browser->documentTitle();
         const QString fileTitle = m_file ? m_file->Title() : QString();
-        setWindowTitle(fileTitle.isEmpty() ? title : (title.isEmpty() ? fileTitle : fileTitle + QStringLiteral(" - ") + title));
+        setWindowTitle(fileTitle.isEmpty() ? title
+                                           : (title.isEmpty() ? fileTitle : fileTitle + QStringLiteral(" - ") + title));
     });
     resize(760, 560);
 }

@@ -149,7 +149,10 @@ private:
 // Calls back when the watched widget hides.
 class ModalEndWatcher : public QObject {
 public:
-    ModalEndWatcher(QWidget* watched, std::function<void()> onHide) : m_onHide(std::move(onHide)) { watched->installEventFilter(this); }
+    ModalEndWatcher(QWidget* watched, std::function<void()> onHide) : m_onHide(std::move(onHide))
+    {
+        watched->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
@@ -219,7 +222,8 @@ ModalScope::ModalScope(QWidget* modal, QWidget* owner) : m_modal(modal)
     }
     blocker.PushModal(modal);
 
-    if (QWidget* placeOver = owner != nullptr ? owner->window() : nullptr; placeOver != nullptr && placeOver->isVisible()) {
+    if (QWidget* placeOver = owner != nullptr ? owner->window() : nullptr;
+        placeOver != nullptr && placeOver->isVisible()) {
         modal->winId();
         placeOver->winId();
         if (modal->windowHandle() != nullptr) {

@@ -51,7 +51,7 @@ void AssignInputValues(int type, const std::array<float, kInputSlots>& values, k
 struct ResultBox {
     int boxId = 0;
     int captionId = 0;
-    QString caption;  // empty where the box is hidden
+    QString caption;                                  // empty where the box is hidden
     float korvex::AssemblyResults::*value = nullptr;  // null: the box is not written
 };
 std::array<ResultBox, 6> ResultBoxes(int type);

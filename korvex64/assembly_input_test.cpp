@@ -47,17 +47,17 @@ TEST_P(SizeLimit, IsTestedRightAfterTheConversion)
     EXPECT_EQ(CheckSizeLimit(c.type, c.index, c.value), c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, SizeLimit,
-    ::testing::Values(
-        // 0.001 in single precision lies just above the double 0.001.
-        LimitCase{1, 0, 0.001f, std::nullopt}, LimitCase{1, 0, 0.0009f, TextId::SizeTooSmall},
-        LimitCase{9, 6, 0.0f, TextId::SizeTooSmall}, LimitCase{3, 3, 0.0009f, TextId::SizeTooSmall},
-        // The fourth box of types 10 and 11 may be 0, no other box of theirs.
-        LimitCase{10, 3, 0.0f, std::nullopt}, LimitCase{10, 3, -0.5f, TextId::UseDNotNegative},
-        LimitCase{11, 3, 0.0f, std::nullopt}, LimitCase{11, 3, -0.5f, TextId::UseL3NotNegative},
-        LimitCase{10, 2, 0.0f, TextId::SizeTooSmall}, LimitCase{11, 4, 0.0009f, TextId::SizeTooSmall},
-        LimitCase{11, 0, 0.001f, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Boxes, SizeLimit,
+                         ::testing::Values(
+                             // 0.001 in single precision lies just above the double 0.001.
+                             LimitCase{1, 0, 0.001f, std::nullopt}, LimitCase{1, 0, 0.0009f, TextId::SizeTooSmall},
+                             LimitCase{9, 6, 0.0f, TextId::SizeTooSmall},
+                             LimitCase{3, 3, 0.0009f, TextId::SizeTooSmall},
+                             // The fourth box of types 10 and 11 may be 0, no other box of theirs.
+                             LimitCase{10, 3, 0.0f, std::nullopt}, LimitCase{10, 3, -0.5f, TextId::UseDNotNegative},
+                             LimitCase{11, 3, 0.0f, std::nullopt}, LimitCase{11, 3, -0.5f, TextId::UseL3NotNegative},
+                             LimitCase{10, 2, 0.0f, TextId::SizeTooSmall},
+                             LimitCase{11, 4, 0.0009f, TextId::SizeTooSmall}, LimitCase{11, 0, 0.001f, std::nullopt}));
 
 struct RuleCase {
     const char* what;

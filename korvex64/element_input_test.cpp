@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         DimensionCase{"step_r above r_end - r_beg", 1, With(With(kRing, 4, 2.0f), 5, kNextAbove2), kBalance},
         // 0.3 - 0.1 is 0.20000002 in single precision, above 0.2; in double
         // it is below 0.2 and the step would be refused.
-        DimensionCase{"step_r = 0.2 over 0.1 to 0.3", 3, With(With(With(kRing, 3, 0.1f), 4, 0.3f), 5, 0.2f), std::nullopt},
+        DimensionCase{"step_r = 0.2 over 0.1 to 0.3", 3, With(With(With(kRing, 3, 0.1f), 4, 0.3f), 5, 0.2f),
+                      std::nullopt},
         DimensionCase{"step_r = 0", 3, With(kRing, 5, 0.0f), kBalance},
         DimensionCase{"z_beg < 0 is allowed", 1, With(kRing, 6, -2.5f), std::nullopt},
         DimensionCase{"z_beg = z_end", 1, With(kRing, 6, 2.5f), kBalance},
@@ -87,17 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
 //                       A   B   H  X1_beg X1_end step_X1 Y1_beg Y1_end step_Y1 Z1
 const std::vector<float> kPlate{10, 20, 2, -5, 15, 10, 0, 3, 3, 1.5f};
 
-INSTANTIATE_TEST_SUITE_P(
-    Plate, DimensionTests,
-    ::testing::Values(DimensionCase{"valid", 4, kPlate, std::nullopt},
-                      DimensionCase{"A = 0 and X1 reversed: the sizes first", 4, With(With(kPlate, 0, 0.0f), 4, -10.0f), kDimension},
-                      DimensionCase{"B < 0", 4, With(kPlate, 1, -1.0f), kDimension},
-                      DimensionCase{"H = 0", 4, With(kPlate, 2, 0.0f), kDimension},
-                      DimensionCase{"X1_beg = X1_end", 4, With(kPlate, 4, -5.0f), kBalance},
-                      DimensionCase{"step_X1 = 0", 4, With(kPlate, 5, 0.0f), kBalance},
-                      DimensionCase{"Y1_beg = Y1_end", 4, With(kPlate, 6, 3.0f), kBalance},
-                      DimensionCase{"step_Y1 above the range", 4, With(kPlate, 8, 4.0f), kBalance},
-                      DimensionCase{"X1_beg < 0 and Z1 < 0 are allowed", 4, With(kPlate, 9, -7.0f), std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Plate, DimensionTests,
+                         ::testing::Values(DimensionCase{"valid", 4, kPlate, std::nullopt},
+                                           DimensionCase{"A = 0 and X1 reversed: the sizes first", 4,
+                                                         With(With(kPlate, 0, 0.0f), 4, -10.0f), kDimension},
+                                           DimensionCase{"B < 0", 4, With(kPlate, 1, -1.0f), kDimension},
+                                           DimensionCase{"H = 0", 4, With(kPlate, 2, 0.0f), kDimension},
+                                           DimensionCase{"X1_beg = X1_end", 4, With(kPlate, 4, -5.0f), kBalance},
+                                           DimensionCase{"step_X1 = 0", 4, With(kPlate, 5, 0.0f), kBalance},
+                                           DimensionCase{"Y1_beg = Y1_end", 4, With(kPlate, 6, 3.0f), kBalance},
+                                           DimensionCase{"step_Y1 above the range", 4, With(kPlate, 8, 4.0f), kBalance},
+                                           DimensionCase{"X1_beg < 0 and Z1 < 0 are allowed", 4, With(kPlate, 9, -7.0f),
+                                                         std::nullopt}));
 
 //                         R1  R2  H  fi_c r_beg r_end step_r z_beg z_end step_z fi_a
 const std::vector<float> kSegment{10, 20, 5, 1, 5, 25, 10, 0, 3, 3, 0.2f};
@@ -108,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
     SegmentAndTrapezoid, DimensionTests,
     ::testing::Values(DimensionCase{"valid", 5, kSegment, std::nullopt},
                       DimensionCase{"R1 above R2 is not tested", 5, With(kSegment, 0, 30.0f), std::nullopt},
-                      DimensionCase{"R1 = 0 and r_beg < 0: the sizes first", 5, With(With(kSegment, 0, 0.0f), 4, -1.0f), kDimension},
+                      DimensionCase{"R1 = 0 and r_beg < 0: the sizes first", 5, With(With(kSegment, 0, 0.0f), 4, -1.0f),
+                                    kDimension},
                       DimensionCase{"H = 0", 5, With(kSegment, 2, 0.0f), kDimension},
                       DimensionCase{"r_beg < 0", 5, With(kSegment, 4, -1.0f), kBalance},
                       DimensionCase{"step_z above the range", 5, With(kSegment, 9, 4.0f), kBalance},
@@ -138,25 +141,31 @@ TEST(AssignInputValues, CopiesTheSlotsOntoTheTypesOwnFieldsOnly)
         void (*set)(korvex::ElementParams&);
     };
     const Expected cases[] = {
-        {1, [](korvex::ElementParams& p) {
+        {1,
+         [](korvex::ElementParams& p) {
              p.d = 1, p.D = 2, p.H = 3, p.r_beg = 4, p.r_end = 5, p.step_r = 6, p.z_beg = 7, p.z_end = 8, p.step_z = 9;
          }},
-        {2, [](korvex::ElementParams& p) {
+        {2,
+         [](korvex::ElementParams& p) {
              p.d = 1, p.D = 2, p.H = 3, p.r_beg = 4, p.r_end = 5, p.step_r = 6, p.z_beg = 7, p.z_end = 8, p.step_z = 9;
          }},
-        {3, [](korvex::ElementParams& p) {
+        {3,
+         [](korvex::ElementParams& p) {
              p.d = 1, p.D = 2, p.H = 3, p.r_beg = 4, p.r_end = 5, p.step_r = 6, p.z_beg = 7, p.z_end = 8, p.step_z = 9;
              p.fi_a = 10;
          }},
-        {4, [](korvex::ElementParams& p) {
+        {4,
+         [](korvex::ElementParams& p) {
              p.A = 1, p.B = 2, p.H = 3, p.X1_beg = 4, p.X1_end = 5, p.step_X1 = 6, p.Y1_beg = 7, p.Y1_end = 8;
              p.step_Y1 = 9, p.Z1 = 10;
          }},
-        {5, [](korvex::ElementParams& p) {
+        {5,
+         [](korvex::ElementParams& p) {
              p.d = 1, p.D = 2, p.H = 3, p.fi_c = 4, p.r_beg = 5, p.r_end = 6, p.step_r = 7, p.z_beg = 8, p.z_end = 9;
              p.step_z = 10, p.fi_a = 11;
          }},
-        {6, [](korvex::ElementParams& p) {
+        {6,
+         [](korvex::ElementParams& p) {
              p.a = 1, p.b = 2, p.c = 3, p.H = 4, p.F = 5, p.X1_beg = 6, p.X1_end = 7, p.step_X1 = 8, p.Y1_beg = 9;
              p.Y1_end = 10, p.step_Y1 = 11, p.Z1 = 12;
          }},
@@ -203,10 +212,10 @@ TEST(NumberTexts, AxisLabelsHaveOneDecimalAndHeadersNeverExceedElevenCharacters)
     const Header headers[] = {
         {2.0f, "2.0"},
         {-2.5f, "-2.5"},
-        {123456789.0f, "123456792.0"},          // 11 characters: fits
+        {123456789.0f, "123456792.0"},  // 11 characters: fits
         {99999999.9f, "100000000.0"},
-        {-99999999.9f, "-1.0000e+08"},          // "-100000000.0" has 12
-        {1234567890.0f, "1.23457e+09"},         // never "12345679360"
+        {-99999999.9f, "-1.0000e+08"},   // "-100000000.0" has 12
+        {1234567890.0f, "1.23457e+09"},  // never "12345679360"
         {-3.4e38f, "-3.4000e+38"},
         {std::numeric_limits<float>::infinity(), "inf"},
     };

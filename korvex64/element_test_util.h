@@ -80,7 +80,8 @@ protected:
     }
     static QStringList Results(CEType1Dlg* dlg)
     {
-        return {dlg->GetDlgItemText(IDC_RESULT_N), dlg->GetDlgItemText(IDC_RESULT_MD), dlg->GetDlgItemText(IDC_RESULT_HD)};
+        return {dlg->GetDlgItemText(IDC_RESULT_N), dlg->GetDlgItemText(IDC_RESULT_MD),
+                dlg->GetDlgItemText(IDC_RESULT_HD)};
     }
     // Opens the dialog of the type and has it calculate the texts; the
     // dialog once "Table" is enabled, else a failure and null.

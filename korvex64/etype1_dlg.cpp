@@ -34,20 +34,23 @@ dlgkit::DialogTemplate CEType1Dlg::Template()
         {dlgkit::kIdStatic, ControlKind::GroupBox, Text(TextId::ElementDimensionsGroup), 7, 7, 105, 254},
     };
     // The template's own labels, before the type sets its own.
-    const TextId labels[kInputSlots] = {TextId::LabelInnerD, TextId::LabelOuterD, TextId::LabelH,     TextId::LabelRBeg,
-                                        TextId::LabelREnd,   TextId::LabelStepR,  TextId::LabelZBeg,  TextId::LabelZEnd,
-                                        TextId::LabelStepZ,  TextId::LabelFiA,    TextId::LabelStepY1, TextId::LabelZ1};
+    const TextId labels[kInputSlots] = {TextId::LabelInnerD, TextId::LabelOuterD, TextId::LabelH,
+                                        TextId::LabelRBeg,   TextId::LabelREnd,   TextId::LabelStepR,
+                                        TextId::LabelZBeg,   TextId::LabelZEnd,   TextId::LabelStepZ,
+                                        TextId::LabelFiA,    TextId::LabelStepY1, TextId::LabelZ1};
     const int labelY[kInputSlots] = {25, 46, 66, 84, 106, 126, 146, 167, 185, 204, 224, 245};
     const int labelHeight[kInputSlots] = {8, 8, 8, 17, 8, 8, 8, 8, 8, 17, 17, 8};
     for (int i = 0; i < kInputSlots; ++i) {
-        t.controls.emplace_back(kElementSlotLabels[i], ControlKind::StaticText, Text(labels[i]), 14, labelY[i], 25, labelHeight[i]);
-        t.controls.emplace_back(kElementSlotBoxes[i], ControlKind::MaskedEdit, QString(), 41, 23 + 20 * i, 63, 14, 0u, 0, QString(),
-                                ElementInputChars());
+        t.controls.emplace_back(kElementSlotLabels[i], ControlKind::StaticText, Text(labels[i]), 14, labelY[i], 25,
+                                labelHeight[i]);
+        t.controls.emplace_back(kElementSlotBoxes[i], ControlKind::MaskedEdit, QString(), 41, 23 + 20 * i, 63, 14, 0u,
+                                0, QString(), ElementInputChars());
     }
     const TextId captions[3] = {TextId::ElementResultN, TextId::ElementResultMd, TextId::ElementResultHd};
     const int boxes[3] = {IDC_RESULT_N, IDC_RESULT_MD, IDC_RESULT_HD};
     for (int k = 0; k < 3; ++k) {
-        t.controls.emplace_back(dlgkit::kIdStatic, ControlKind::StaticText, Text(captions[k]), 195 + 38 * k, 228, 41, 14, cs::kCenter);
+        t.controls.emplace_back(dlgkit::kIdStatic, ControlKind::StaticText, Text(captions[k]), 195 + 38 * k, 228, 41,
+                                14, cs::kCenter);
         t.controls.emplace_back(boxes[k], ControlKind::MaskedEdit, QString(), 195 + 38 * k, 244, 37, 17, cs::kReadOnly);
     }
     return t;

@@ -81,8 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{2, {"d", "D", "H", "r_beg", "r_end", "step_r", "z_beg", "z_end", "step_z"}, 140},
         LayoutCase{3, {"d", "D", "H", "r_beg", "r_end", "step_r", "z_beg", "z_end", "step_z", "fi_a,\nrad"}, 140},
         LayoutCase{4, {"A", "B", "H", "X1_beg", "X1_end", "step_X1", "Y1_beg", "Y1_end", "step_Y1", "Z1"}, 129},
-        LayoutCase{5, {"R1", "R2", "H", "fi_c,\nrad", "r_beg", "r_end", "step_r", "z_beg", "z_end", "step_z", "fi_a,\nrad"}, 130},
-        LayoutCase{6, {"a", "b", "c", "H", "F", "X1_beg", "X1_end", "step_X1", "Y1_beg", "Y1_end", "step_Y1", "Z1"}, 131}),
+        LayoutCase{
+            5,
+            {"R1", "R2", "H", "fi_c,\nrad", "r_beg", "r_end", "step_r", "z_beg", "z_end", "step_z", "fi_a,\nrad"},
+            130},
+        LayoutCase{
+            6, {"a", "b", "c", "H", "F", "X1_beg", "X1_end", "step_X1", "Y1_beg", "Y1_end", "step_Y1", "Z1"}, 131}),
     [](const auto& info) { return "Type" + std::to_string(info.param.type); });
 
 TEST_F(ElementWindowsTest, BoxesTakeOnlyTheCharactersOfANumber)
@@ -182,7 +186,8 @@ TEST_F(ElementWindowsTest, AFaultyCalculateKeepsTheOldTablesAndTable)
     CMultiDlg* after = OpenTables(dlg);
     ASSERT_NE(after, nullptr);
     for (const int list : kTableLists) {
-        EXPECT_EQ(test::ListTexts(after->Item<dlgkit::ListView>(list)), test::ListTexts(before->Item<dlgkit::ListView>(list)))
+        EXPECT_EQ(test::ListTexts(after->Item<dlgkit::ListView>(list)),
+                  test::ListTexts(before->Item<dlgkit::ListView>(list)))
             << "Table still shows the tables of the last calculation";
     }
 }
@@ -289,7 +294,8 @@ TEST_F(ElementWindowsTest, AnOversizedOrEmptyGridIsRefusedWithAMessage)
     messages.clear();
     Calculate(dlg);
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].text, "The grid has too many points to be calculated. Use larger steps or smaller ranges.");
+    EXPECT_EQ(messages.messages()[0].text,
+              "The grid has too many points to be calculated. Use larger steps or smaller ranges.");
     EXPECT_TRUE(TableEnabled(dlg)) << "the last calculation's tables stay on offer";
     EXPECT_EQ(Results(dlg), good);
     EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
@@ -375,21 +381,22 @@ TEST_P(ElementResultFiles, AreThoseOfTheCoreRun)
     }
     korvex::ElementParams params;
     AssignInputValues(c.type, values, params);
-    ASSERT_TRUE(korvex::CalculateFieldTables(c.type, params, c.material, main->Catalogue(), record, tables, options).complete());
+    ASSERT_TRUE(korvex::CalculateFieldTables(c.type, params, c.material, main->Catalogue(), record, tables, options)
+                    .complete());
     EXPECT_EQ(Results(dlg), (QStringList{ResultText(tables.N), ResultText(tables.Md), ResultText(tables.Hd)}));
-    EXPECT_TRUE(QRegularExpression("^-?[0-9]+\\.[0-9]{6}$").match(Results(dlg)[1]).hasMatch()) << Results(dlg)[1].toStdString();
+    EXPECT_TRUE(QRegularExpression("^-?[0-9]+\\.[0-9]{6}$").match(Results(dlg)[1]).hasMatch())
+        << Results(dlg)[1].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ElementResultFiles,
-    ::testing::Values(
-        FileCase{"axial", 1, 0, {"4", "10", "4", "0", "7", "3.5", "0", "2.5", "2.5"}},
-        FileCase{"radial", 2, 23, {"4", "10", "4", "0.5", "8.5", "4", "-1", "2", "3"}},
-        FileCase{"diametric", 3, 40, {"4", "10", "4", "0", "7", "3.5", "0", "1", "1", "0.7"}},
-        FileCase{"plate", 4, 12, {"10", "20", "2", "-5", "15", "10", "0", "3", "3", "1.5"}},
-        FileCase{"plateface", 4, 12, {"10", "20", "2", "0", "8", "4", "0", "4", "4", "1"}},
-        FileCase{"segment", 5, 30, {"10", "20", "5", "1", "5", "25", "10", "0", "3", "3", "0.2"}},
-        FileCase{"trapezoid", 6, 5, {"5", "10", "6", "4", "8", "-2", "2", "2", "0", "3", "3", "3"}}),
+    ::testing::Values(FileCase{"axial", 1, 0, {"4", "10", "4", "0", "7", "3.5", "0", "2.5", "2.5"}},
+                      FileCase{"radial", 2, 23, {"4", "10", "4", "0.5", "8.5", "4", "-1", "2", "3"}},
+                      FileCase{"diametric", 3, 40, {"4", "10", "4", "0", "7", "3.5", "0", "1", "1", "0.7"}},
+                      FileCase{"plate", 4, 12, {"10", "20", "2", "-5", "15", "10", "0", "3", "3", "1.5"}},
+                      FileCase{"plateface", 4, 12, {"10", "20", "2", "0", "8", "4", "0", "4", "4", "1"}},
+                      FileCase{"segment", 5, 30, {"10", "20", "5", "1", "5", "25", "10", "0", "3", "3", "0.2"}},
+                      FileCase{"trapezoid", 6, 5, {"5", "10", "6", "4", "8", "-2", "2", "2", "0", "3", "3", "3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ help

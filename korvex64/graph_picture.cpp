@@ -45,16 +45,16 @@ struct ScaleDrawing {
     QPoint hAxisEnd;
     QPoint bArrow[2];
     QPoint hArrow[2];
-    TextCell hLabel;      // "H(Oe)", left-aligned
-    TextCell bLabel;      // "B(Gs)", left-aligned
-    TextCell zero;        // "0", right-aligned
-    int hTickFirst;       // H tick labels, centred in (x + hTickLeft, top, x + hTickRight, bottom)
+    TextCell hLabel;  // "H(Oe)", left-aligned
+    TextCell bLabel;  // "B(Gs)", left-aligned
+    TextCell zero;    // "0", right-aligned
+    int hTickFirst;   // H tick labels, centred in (x + hTickLeft, top, x + hTickRight, bottom)
     int hTickStep;
-    TextCell hTick;       // left and right relative to x
-    int bTickFirst;       // B tick labels, right-aligned in (left, y + top, right, y + bottom)
+    TextCell hTick;  // left and right relative to x
+    int bTickFirst;  // B tick labels, right-aligned in (left, y + top, right, y + bottom)
     int bTickLast;
     int bTickStep;
-    TextCell bTick;       // top and bottom relative to y
+    TextCell bTick;  // top and bottom relative to y
 };
 
 const GraphScale kScales[3] = {
@@ -65,20 +65,50 @@ const GraphScale kScales[3] = {
 
 const ScaleDrawing kDrawings[3] = {
     // Ferrite.
-    {{0, 5450}, {5250, 0}, {{-40, 5150}, {40, 5150}}, {{5050, 50}, {5050, -50}},
-     {5050, 500, 7000, 0}, {60, 5200, 500, 5500}, {-2000, -60, -20, -310},
-     1000, 1000, {-2000, -60, 2000, -310},
-     1000, 5000, 1000, {-2000, -100, -20, 100}},
+    {{0, 5450},
+     {5250, 0},
+     {{-40, 5150}, {40, 5150}},
+     {{5050, 50}, {5050, -50}},
+     {5050, 500, 7000, 0},
+     {60, 5200, 500, 5500},
+     {-2000, -60, -20, -310},
+     1000,
+     1000,
+     {-2000, -60, 2000, -310},
+     1000,
+     5000,
+     1000,
+     {-2000, -100, -20, 100}},
     // Cast alloy.
-    {{0, 15800}, {2100, 0}, {{-20, 15300}, {20, 15300}}, {{2050, 200}, {2050, -200}},
-     {2025, 1000, 4000, 200}, {40, 15800, 300, 15300}, {-475, -300, 0, -800},
-     1000, 1000, {-475, -300, 475, -800},
-     5000, 15000, 5000, {-700, -500, -30, 500}},
+    {{0, 15800},
+     {2100, 0},
+     {{-20, 15300}, {20, 15300}},
+     {{2050, 200}, {2050, -200}},
+     {2025, 1000, 4000, 200},
+     {40, 15800, 300, 15300},
+     {-475, -300, 0, -800},
+     1000,
+     1000,
+     {-475, -300, 475, -800},
+     5000,
+     15000,
+     5000,
+     {-700, -500, -30, 500}},
     // Rare earth.
-    {{0, 15000}, {21000, 0}, {{-160, 14400}, {160, 14400}}, {{20300, 160}, {20300, -160}},
-     {20200, 1200, 25000, 0}, {350, 14400, 2050, 15000}, {-3800, -200, -20, -800},
-     5000, 5000, {-3800, -200, 3800, -800},
-     5000, 10000, 5000, {-1900, -500, -20, 500}},
+    {{0, 15000},
+     {21000, 0},
+     {{-160, 14400}, {160, 14400}},
+     {{20300, 160}, {20300, -160}},
+     {20200, 1200, 25000, 0},
+     {350, 14400, 2050, 15000},
+     {-3800, -200, -20, -800},
+     5000,
+     5000,
+     {-3800, -200, 3800, -800},
+     5000,
+     10000,
+     5000,
+     {-1900, -500, -20, 500}},
 };
 
 int IndexOf(ScaleClass scale)
@@ -93,7 +123,8 @@ void Line(QPainter& painter, const GraphMapping& map, double x1, double y1, doub
 
 // A single line of text, vertically centred in the cell. The cells are
 // smaller than some fonts, so the text is not clipped to them.
-void CellText(QPainter& painter, const GraphMapping& map, const TextCell& cell, Qt::Alignment align, const QString& text)
+void CellText(QPainter& painter, const GraphMapping& map, const TextCell& cell, Qt::Alignment align,
+              const QString& text)
 {
     const QRect rect = QRect(map.ToDevice(cell.left, cell.top), map.ToDevice(cell.right, cell.bottom)).normalized();
     painter.drawText(rect, static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), text);
@@ -148,7 +179,7 @@ void Arc(QPainter& painter, const GraphMapping& map, const korvex::MaterialRecor
     // About one point per pixel of the arc's length.
     const QPointF centre = map.ToDeviceF(cx, cy);
     const double radiusPx = std::max(std::abs(map.ToDeviceF(cx + rx, cy).x() - centre.x()),
-                                      std::abs(map.ToDeviceF(cx, cy + ry).y() - centre.y()));
+                                     std::abs(map.ToDeviceF(cx, cy + ry).y() - centre.y()));
     const double pixels = radiusPx * std::abs(sweep);
     const int n = std::clamp(static_cast<int>(pixels), 8, 4000);
     QPolygon points;
@@ -178,9 +209,7 @@ const GraphScale& ScaleOf(ScaleClass scale)
     return kScales[IndexOf(scale)];
 }
 
-GraphMapping::GraphMapping(const GraphScale& scale, QSize size) : m_scale(scale), m_size(size)
-{
-}
+GraphMapping::GraphMapping(const GraphScale& scale, QSize size) : m_scale(scale), m_size(size) {}
 
 QPointF GraphMapping::ToDeviceF(double x, double y) const
 {

@@ -28,9 +28,9 @@ enum class ScaleClass { Ferrite, CastAlloy, RareEarth };
 ScaleClass ScaleClassOf(const korvex::MaterialRecord& record);
 
 struct GraphScale {
-    int xmax = 0;     // the plot box, Oe
-    int ymax = 0;     // Gs
-    int wx = 0;       // extents the axes and labels are placed by
+    int xmax = 0;  // the plot box, Oe
+    int ymax = 0;  // Gs
+    int wx = 0;    // extents the axes and labels are placed by
     int wy = 0;
     int extentX = 0;  // logical units across the whole picture
     int extentY = 0;  // logical units up the whole picture

@@ -48,8 +48,8 @@ TEST(GraphScale, FollowsHcAndBr)
     EXPECT_EQ(ScaleClassOf(r), ScaleClass::RareEarth);
     for (int i = 0; i < korvex::MaterialCatalogue::kCount; ++i) {
         const ScaleClass expected = i < korvex::MaterialCatalogue::kFirstRareEarth ? ScaleClass::CastAlloy
-                                    : i < korvex::MaterialCatalogue::kFirstFerrite  ? ScaleClass::RareEarth
-                                                                                    : ScaleClass::Ferrite;
+                                    : i < korvex::MaterialCatalogue::kFirstFerrite ? ScaleClass::RareEarth
+                                                                                   : ScaleClass::Ferrite;
         EXPECT_EQ(ScaleClassOf(Grade(i)), expected) << "grade " << i;
     }
 }
@@ -105,8 +105,14 @@ protected:
         }
         return false;
     }
-    bool RedNear(const QImage& image, double x, double y, int radius = 1) const { return Near(image, x, y, qRgb(255, 0, 0), radius); }
-    bool BlackNear(const QImage& image, double x, double y, int radius = 1) const { return Near(image, x, y, qRgb(0, 0, 0), radius); }
+    bool RedNear(const QImage& image, double x, double y, int radius = 1) const
+    {
+        return Near(image, x, y, qRgb(255, 0, 0), radius);
+    }
+    bool BlackNear(const QImage& image, double x, double y, int radius = 1) const
+    {
+        return Near(image, x, y, qRgb(0, 0, 0), radius);
+    }
 
     static constexpr QSize kSize{646, 430};
     std::optional<GraphMapping> map;

@@ -23,12 +23,14 @@ dlgkit::DialogTemplate CKorvex64Dlg::Template()
     t.style = ws::kVisible | ws::kCaption | ws::kSysMenu | ws::kModalFrame | ws::kAppWindow;
     const QString assembliesTip = Text(TextId::MainAssembliesTip);
     t.controls = {
-        {IDC_ASSEMBLIES, ControlKind::MfcButton, Text(TextId::MainAssemblies), 7, 97, 155, 25, cs::kDefault, IDI_ICON2, assembliesTip},
-        {IDC_ELEMENTS, ControlKind::MfcButton, Text(TextId::MainElements), 168, 97, 155, 25, 0, IDI_ICON3, assembliesTip},
-        {IDC_EXAMPLES, ControlKind::MfcButton, Text(TextId::MainExamples), 124, 59, 81, 14, cs::kDisabled | cs::kAutoSize, 0,
-         Text(TextId::MainExamplesTip)},
-        {IDC_TEXTBOOK, ControlKind::MfcButton, Text(TextId::MainTextbook), 69, 150, 191, 14, cs::kDisabled | cs::kAutoSize, 0,
-         Text(TextId::MainTextbookTip)},
+        {IDC_ASSEMBLIES, ControlKind::MfcButton, Text(TextId::MainAssemblies), 7, 97, 155, 25, cs::kDefault, IDI_ICON2,
+         assembliesTip},
+        {IDC_ELEMENTS, ControlKind::MfcButton, Text(TextId::MainElements), 168, 97, 155, 25, 0, IDI_ICON3,
+         assembliesTip},
+        {IDC_EXAMPLES, ControlKind::MfcButton, Text(TextId::MainExamples), 124, 59, 81, 14,
+         cs::kDisabled | cs::kAutoSize, 0, Text(TextId::MainExamplesTip)},
+        {IDC_TEXTBOOK, ControlKind::MfcButton, Text(TextId::MainTextbook), 69, 150, 191, 14,
+         cs::kDisabled | cs::kAutoSize, 0, Text(TextId::MainTextbookTip)},
         {dlgkit::kIdCancel, ControlKind::PushButton, Text(TextId::MainExit), 273, 179, 50, 14},
         // The two headings are centred on x = 164.5; their boxes are wider
         // than the English texts need, so that the Russian ones fit too.

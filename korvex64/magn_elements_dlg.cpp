@@ -41,15 +41,16 @@ dlgkit::DialogTemplate CMagnElementsDlg::Template()
         {dlgkit::kIdStatic, ControlKind::GroupBox, Text(TextId::ElementsGroup), 6, 12, 196, 233},
     };
     for (int k = 1; k <= 6; ++k) {
-        t.controls.emplace_back(kTypeRadios[k - 1], ControlKind::RadioButton, Text(ElementTypeText(k)), 18, 30 + 36 * (k - 1), 126, 24,
-                                cs::kMultiLine);
+        t.controls.emplace_back(kTypeRadios[k - 1], ControlKind::RadioButton, Text(ElementTypeText(k)), 18,
+                                30 + 36 * (k - 1), 126, 24, cs::kMultiLine);
     }
     for (int k = 1; k <= 6; ++k) {
         t.controls.emplace_back(dlgkit::kIdStatic, ControlKind::Picture, QString(), 145, 27 + 36 * (k - 1), 45, 28, 0,
                                 kElementThumbnails[k - 1]);
     }
     t.controls.emplace_back(IDC_MATERIAL, ControlKind::ComboBox, QString(), 237, 17, 95, 30);
-    t.controls.emplace_back(IDC_SHOW_PROPERTIES, ControlKind::CheckBox, Text(TextId::ShowProperties), 343, 12, 58, 25, cs::kMultiLine);
+    t.controls.emplace_back(IDC_SHOW_PROPERTIES, ControlKind::CheckBox, Text(TextId::ShowProperties), 343, 12, 58, 25,
+                            cs::kMultiLine);
     t.controls.emplace_back(IDC_PREVIEW, ControlKind::Animation, QString(), 219, 164, 193, 144,
                             cs::kBorder | cs::kCenterImage | cs::kTransparent | cs::kAutoPlay);
     return t;

@@ -59,14 +59,16 @@ dlgkit::DialogTemplate CMagnSystemsDlg::Template()
         {dlgkit::kIdStatic, ControlKind::GroupBox, Text(TextId::AssembliesGroup), 7, 7, 120, 391},
     };
     for (int k = 1; k <= 11; ++k) {
-        t.controls.emplace_back(kTypeRadios[k - 1], ControlKind::RadioButton, Text(AssemblyTypeText(k)), 18, 18 + 35 * (k - 1), 43, 28);
+        t.controls.emplace_back(kTypeRadios[k - 1], ControlKind::RadioButton, Text(AssemblyTypeText(k)), 18,
+                                18 + 35 * (k - 1), 43, 28);
     }
     for (int k = 1; k <= 11; ++k) {
         t.controls.emplace_back(dlgkit::kIdStatic, ControlKind::Picture, QString(), 66, 18 + 35 * (k - 1), 40, 26, 0,
                                 kAssemblyThumbnails[k - 1]);
     }
     t.controls.emplace_back(IDC_MATERIAL, ControlKind::ComboBox, QString(), 145, 15, 95, 30);
-    t.controls.emplace_back(IDC_SHOW_PROPERTIES, ControlKind::CheckBox, Text(TextId::ShowProperties), 248, 11, 58, 25, cs::kMultiLine);
+    t.controls.emplace_back(IDC_SHOW_PROPERTIES, ControlKind::CheckBox, Text(TextId::ShowProperties), 248, 11, 58, 25,
+                            cs::kMultiLine);
     t.controls.emplace_back(IDC_PREVIEW, ControlKind::Animation, QString(), 138, 162, 168, 180,
                             cs::kBorder | cs::kCenterImage | cs::kTransparent | cs::kAutoPlay);
     return t;

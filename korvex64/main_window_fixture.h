@@ -75,9 +75,15 @@ protected:
         return dlg;
     }
 
-    static void ChooseType(CTypeChooserDlg* dlg, int k) { QTest::mouseClick(dlg->GetDlgItem(kTypeRadios[k - 1]), Qt::LeftButton); }
+    static void ChooseType(CTypeChooserDlg* dlg, int k)
+    {
+        QTest::mouseClick(dlg->GetDlgItem(kTypeRadios[k - 1]), Qt::LeftButton);
+    }
     // A selection as the user makes it in the list.
-    static void ChooseMaterial(CTypeChooserDlg* dlg, int index) { dlg->Item<dlgkit::ComboBox>(IDC_MATERIAL)->setCurrentIndex(index); }
+    static void ChooseMaterial(CTypeChooserDlg* dlg, int index)
+    {
+        dlg->Item<dlgkit::ComboBox>(IDC_MATERIAL)->setCurrentIndex(index);
+    }
     static void Settings(CTypeChooserDlg* dlg) { QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton); }
 
     // Types the texts into the boxes as a user does, the first text into
@@ -121,7 +127,10 @@ protected:
         return ClickOpens<T>(chooser->GetDlgItem(dlgkit::kIdOk));
     }
 
-    QString Grade(int index) const { return QString::fromStdString(main->Catalogue().names()[static_cast<std::size_t>(index)]); }
+    QString Grade(int index) const
+    {
+        return QString::fromStdString(main->Catalogue().names()[static_cast<std::size_t>(index)]);
+    }
 
     std::unique_ptr<CKorvex64Dlg> main;
     dlgkit::MessageCapture messages;

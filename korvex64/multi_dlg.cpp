@@ -33,7 +33,8 @@ int Within(std::int32_t count, std::int32_t allocated, std::size_t held)
 // then one row per second-axis value. `row(i)` is the table's row of
 // first-axis index i.
 template <class Row>
-void FillList(dlgkit::ListView& list, const korvex::FieldTableSet& t, int nAxis1, int nAxis2, const QString& corner, const Row& row)
+void FillList(dlgkit::ListView& list, const korvex::FieldTableSet& t, int nAxis1, int nAxis2, const QString& corner,
+              const Row& row)
 {
     for (int c = nAxis1; c >= 0; --c) {
         const QString str = c == 0 ? corner : AxisHeaderText(t.pAxis1[static_cast<std::size_t>(c - 1)]);
@@ -115,7 +116,8 @@ bool CMultiDlg::OnInitDialog()
     const korvex::FieldTableSet& t = m_pOwner->Results();
     const int nAxis1 = Within(t.nAxis1, t.nAlloc1, t.pAxis1.size());
     const int nAxis2 = Within(t.nAxis2, t.nAlloc2, t.pAxis2.size());
-    const std::size_t cells = static_cast<std::size_t>(std::max(t.nAlloc1, 0)) * static_cast<std::size_t>(std::max(t.nAlloc2, 0));
+    const std::size_t cells =
+        static_cast<std::size_t>(std::max(t.nAlloc1, 0)) * static_cast<std::size_t>(std::max(t.nAlloc2, 0));
     const QString corner = Text(cartesian ? TextId::CornerCartesian : TextId::CornerCylindrical);
     if (t.pHrData.size() >= cells && m_listHr != nullptr) {
         FillList(*m_listHr, t, nAxis1, nAxis2, corner, [&t](int i) { return t.ppHr(i); });

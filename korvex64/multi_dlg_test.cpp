@@ -47,7 +47,8 @@ korvex::FieldTableSet Tables(bool third)
         tables[k]->assign(12, -1.0f);
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 2; ++j) {
-                (*tables[k])[static_cast<std::size_t>(i * 3 + j)] = static_cast<float>(k + 1) * (0.25f + static_cast<float>(i) + static_cast<float>(j) / 4.0f);
+                (*tables[k])[static_cast<std::size_t>(i * 3 + j)] =
+                    static_cast<float>(k + 1) * (0.25f + static_cast<float>(i) + static_cast<float>(j) / 4.0f);
             }
         }
     }

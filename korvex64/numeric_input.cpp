@@ -139,7 +139,8 @@ void ParseInputBoxes(const dlgkit::Dialog& dlg, const std::array<int, kInputSlot
                      std::array<float, kInputSlots>& values)
 {
     for (int i = 0; i < nInputs && i < kInputSlots; ++i) {
-        values[static_cast<std::size_t>(i)] = ParseNumericField(dlg.GetDlgItemText(inputIds[static_cast<std::size_t>(i)]));
+        values[static_cast<std::size_t>(i)] =
+            ParseNumericField(dlg.GetDlgItemText(inputIds[static_cast<std::size_t>(i)]));
     }
 }
 

@@ -17,7 +17,8 @@ dlgkit::DialogTemplate CPropertyDlg::Template()
     t.cx = 469;
     t.cy = 78;
     t.style = ws::kThinBorder;
-    t.controls.emplace_back(IDC_PROPERTY_TITLE, ControlKind::StaticText, Text(TextId::PropertiesTitle), 176, 4, 118, 8, cs::kCenter);
+    t.controls.emplace_back(IDC_PROPERTY_TITLE, ControlKind::StaticText, Text(TextId::PropertiesTitle), 176, 4, 118, 8,
+                            cs::kCenter);
     const TextId labels[8] = {TextId::PropertyHc, TextId::PropertyH2, TextId::PropertyM2, TextId::PropertyH3,
                               TextId::PropertyM3, TextId::PropertyH4, TextId::PropertyM4, TextId::PropertyBr};
     for (int i = 0; i < 8; ++i) {
@@ -31,12 +32,10 @@ dlgkit::DialogTemplate CPropertyDlg::Template()
     return t;
 }
 
-CPropertyDlg::CPropertyDlg(QWidget* parent) : Dialog(Template(), parent)
-{
-}
+CPropertyDlg::CPropertyDlg(QWidget* parent) : Dialog(Template(), parent) {}
 
-void CPropertyDlg::SetData(const QString& title, const int& Hc, const int& H2, const int& M2, const int& H3, const int& M3,
-                           const int& H4, const int& M4, const int& Br)
+void CPropertyDlg::SetData(const QString& title, const int& Hc, const int& H2, const int& M2, const int& H3,
+                           const int& M3, const int& H4, const int& M4, const int& Br)
 {
     m_strTitle = title;
     m_Hc = Hc;

@@ -10,8 +10,8 @@ public:
     explicit CPropertyDlg(QWidget* parent = nullptr);
     static dlgkit::DialogTemplate Template();
 
-    void SetData(const QString& title, const int& Hc, const int& H2, const int& M2, const int& H3, const int& M3, const int& H4,
-                 const int& M4, const int& Br);
+    void SetData(const QString& title, const int& Hc, const int& H2, const int& M2, const int& H3, const int& M3,
+                 const int& H4, const int& M4, const int& Br);
 
 protected:
     bool OnInitDialog() override;

@@ -166,16 +166,18 @@ void ExpectTextsFit(const QWidget* window, const std::string& where)
     }
     for (const QLabel* label : window->findChildren<QLabel*>()) {
         if (!label->text().isEmpty()) {
-            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << where << ": " << label->text().toStdString();
+            EXPECT_LE(label->heightForWidth(label->width()), label->height())
+                << where << ": " << label->text().toStdString();
             const QRect area = label->contentsRect();
-            const QRect needed = label->fontMetrics().boundingRect(area, static_cast<int>(label->alignment()) | Qt::TextWordWrap,
-                                                                   label->text());
+            const QRect needed = label->fontMetrics().boundingRect(
+                area, static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
             EXPECT_LE(needed.width(), area.width()) << where << ": " << label->text().toStdString();
         }
     }
     for (const QGroupBox* group : window->findChildren<QGroupBox*>()) {
         if (!group->title().isEmpty()) {
-            EXPECT_LE(group->minimumSizeHint().width(), group->width()) << where << ": " << group->title().toStdString();
+            EXPECT_LE(group->minimumSizeHint().width(), group->width())
+                << where << ": " << group->title().toStdString();
         }
     }
 }
@@ -208,7 +210,8 @@ TEST_F(RussianEditionTest, TextsFitTheirControls)
     ASSERT_TRUE(property.Create());
     auto* elements = OpenChooser<CMagnElementsDlg>();
     auto* systems = OpenChooser<CMagnSystemsDlg>();
-    for (const dlgkit::Dialog* window : std::vector<const dlgkit::Dialog*>{main.get(), elements, systems, &about, &property}) {
+    for (const dlgkit::Dialog* window :
+         std::vector<const dlgkit::Dialog*>{main.get(), elements, systems, &about, &property}) {
         ExpectTextsFit(window, window->GetWindowText().toStdString());
     }
     about.DestroyWindow();
@@ -250,7 +253,8 @@ TEST_F(RussianEditionTest, TextsFitTheirControls)
     // A radial-gap system with an operating point for every grade.
     TypeInto(dlg, kSlotBoxes, {"3.7", "2.2", "2", "0.5", "2.5", "4", "1", "1", "1"});
     QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton);
-    ASSERT_TRUE(messages.messages().empty()) << Grade(grade).toStdString() << ": " << messages.messages()[0].text.toStdString();
+    ASSERT_TRUE(messages.messages().empty())
+        << Grade(grade).toStdString() << ": " << messages.messages()[0].text.toStdString();
     auto* graph = ClickOpens<CGraphDialog>(dlg->GetDlgItem(IDC_GRAPH));
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->GetDlgItemText(IDC_GRAPH_OWNER_TITLE), dlg->GetWindowText());

@@ -38,22 +38,28 @@ dlgkit::DialogTemplate CSType1Dlg::Template()
     };
     for (int slot = 0; slot < kAssemblySlots; ++slot) {
         const int y = 22 + 16 * slot;
-        t.controls.emplace_back(kSlotLabels[slot], ControlKind::StaticText, TemplateSlotLabel(slot), 222, y + 2, 44, 8, cs::kRight);
-        t.controls.emplace_back(kSlotBoxes[slot], ControlKind::MaskedEdit, QStringLiteral("......."), 270, y, 68, 12, 0u, 0,
-                                QString(), AssemblyInputChars());
+        t.controls.emplace_back(kSlotLabels[slot], ControlKind::StaticText, TemplateSlotLabel(slot), 222, y + 2, 44, 8,
+                                cs::kRight);
+        t.controls.emplace_back(kSlotBoxes[slot], ControlKind::MaskedEdit, QStringLiteral("......."), 270, y, 68, 12,
+                                0u, 0, QString(), AssemblyInputChars());
     }
     const std::array<ResultBox, 6> template1 = ResultBoxes(1);
     for (std::size_t i = 0; i < template1.size(); ++i) {
         const int x = 7 + 57 * static_cast<int>(i);
-        t.controls.emplace_back(template1[i].captionId, ControlKind::StaticText, template1[i].caption, x, 191, 53, 8, cs::kCenter);
+        t.controls.emplace_back(template1[i].captionId, ControlKind::StaticText, template1[i].caption, x, 191, 53, 8,
+                                cs::kCenter);
     }
     for (std::size_t i = 0; i < template1.size(); ++i) {
         const int x = 7 + 57 * static_cast<int>(i);
-        t.controls.emplace_back(template1[i].boxId, ControlKind::Edit, QString(), x, 202, 53, 13, cs::kReadOnly | cs::kBorder);
+        t.controls.emplace_back(template1[i].boxId, ControlKind::Edit, QString(), x, 202, 53, 13,
+                                cs::kReadOnly | cs::kBorder);
     }
-    t.controls.emplace_back(IDC_FORCE_LABEL, ControlKind::StaticText, Text(TextId::AssemblyForceLabel), 64, 219, 110, 8);
-    t.controls.emplace_back(dlgkit::kIdOk, ControlKind::PushButton, Text(TextId::AssemblyCalculate), 7, 246, 50, 14, cs::kDefault);
-    t.controls.emplace_back(IDC_GRAPH, ControlKind::MfcButton, Text(TextId::AssemblyGraph), 64, 246, 50, 14, cs::kDisabled);
+    t.controls.emplace_back(IDC_FORCE_LABEL, ControlKind::StaticText, Text(TextId::AssemblyForceLabel), 64, 219, 110,
+                            8);
+    t.controls.emplace_back(dlgkit::kIdOk, ControlKind::PushButton, Text(TextId::AssemblyCalculate), 7, 246, 50, 14,
+                            cs::kDefault);
+    t.controls.emplace_back(IDC_GRAPH, ControlKind::MfcButton, Text(TextId::AssemblyGraph), 64, 246, 50, 14,
+                            cs::kDisabled);
     t.controls.emplace_back(IDC_ASSEMBLY_HELP, ControlKind::MfcButton, Text(TextId::AssemblyHelp), 121, 246, 50, 14);
     t.controls.emplace_back(dlgkit::kIdCancel, ControlKind::PushButton, Text(TextId::AssemblyCancel), 297, 246, 50, 14);
     return t;

@@ -29,7 +29,10 @@ class AssemblyDialogTest : public test::MainWindowFixture {
 protected:
     // Opens the dimension dialog as the user does: an assembly chooser, a
     // type, a material, "Settings".
-    CSType1Dlg* Open(int type, int material) { return ChooseAndOpen<CSType1Dlg>(OpenChooser<CMagnSystemsDlg>(), type, material); }
+    CSType1Dlg* Open(int type, int material)
+    {
+        return ChooseAndOpen<CSType1Dlg>(OpenChooser<CMagnSystemsDlg>(), type, material);
+    }
 
     // Types the texts into the first boxes, as the user does.
     static void Enter(CSType1Dlg* dlg, const QStringList& texts) { TypeInto(dlg, kSlotBoxes, texts); }
@@ -101,18 +104,19 @@ const std::vector<QString> kResults1to9{"SIGMA", "B_pm", "H_pm", "B_rz", "H_rz",
 
 INSTANTIATE_TEST_SUITE_P(
     Types, AssemblyDialogLayout,
-    ::testing::Values(
-        TypeLayout{1, {"delta", "a", "b", "c", "h1", "h11", "h2", "h22", "h3", "h33"}, kResults1to9},
-        TypeLayout{2, {"delta", "a", "b", "c", "h1", "h11", "h2", "h22"}, kResults1to9},
-        TypeLayout{3, {"delta", "a", "h1", "h11"}, kResults1to9},
-        TypeLayout{4, {"delta", "a", "h1", "h11", "L_nak"}, kResults1to9},
-        TypeLayout{5, {"delta", "D_nak", "d_nak", "a", "L_nak"}, kResults1to9},
-        TypeLayout{6, {"delta", "a", "h11", "t", "L_mag", "h22", "c"}, kResults1to9},
-        TypeLayout{7, {"delta", "a", "b", "c", "h1", "h11"}, kResults1to9},
-        TypeLayout{8, {"delta", "h1", "h11", "D_magn", "d_magn"}, kResults1to9},
-        TypeLayout{9, {"delta", "a", "b", "c", "h_pm", "A_pm", "D"}, kResults1to9},
-        TypeLayout{10, {"DpN", "dpn", "dk", "d", "dpm", "Dpm", "hpn", "hpm", "hk"}, {"", "B_pm", "H_pm", "Bk", "Hk", "B_aver"}},
-        TypeLayout{11, {"dm", "d", "D", "L3", "Lm", "h"}, {"", "F, kgf", "", "", "", ""}}));
+    ::testing::Values(TypeLayout{1, {"delta", "a", "b", "c", "h1", "h11", "h2", "h22", "h3", "h33"}, kResults1to9},
+                      TypeLayout{2, {"delta", "a", "b", "c", "h1", "h11", "h2", "h22"}, kResults1to9},
+                      TypeLayout{3, {"delta", "a", "h1", "h11"}, kResults1to9},
+                      TypeLayout{4, {"delta", "a", "h1", "h11", "L_nak"}, kResults1to9},
+                      TypeLayout{5, {"delta", "D_nak", "d_nak", "a", "L_nak"}, kResults1to9},
+                      TypeLayout{6, {"delta", "a", "h11", "t", "L_mag", "h22", "c"}, kResults1to9},
+                      TypeLayout{7, {"delta", "a", "b", "c", "h1", "h11"}, kResults1to9},
+                      TypeLayout{8, {"delta", "h1", "h11", "D_magn", "d_magn"}, kResults1to9},
+                      TypeLayout{9, {"delta", "a", "b", "c", "h_pm", "A_pm", "D"}, kResults1to9},
+                      TypeLayout{10,
+                                 {"DpN", "dpn", "dk", "d", "dpm", "Dpm", "hpn", "hpm", "hk"},
+                                 {"", "B_pm", "H_pm", "Bk", "Hk", "B_aver"}},
+                      TypeLayout{11, {"dm", "d", "D", "L3", "Lm", "h"}, {"", "F, kgf", "", "", "", ""}}));
 
 TEST_F(AssemblyDialogTest, ShowsTheResultsOfItsTypeWithSixDecimals)
 {
@@ -123,7 +127,8 @@ TEST_F(AssemblyDialogTest, ShowsTheResultsOfItsTypeWithSixDecimals)
     Calculate(dlg);
     EXPECT_TRUE(messages.messages().empty());
     const korvex::AssemblyResults& r = dlg->Results();
-    EXPECT_EQ(ResultTexts(dlg), (std::vector<QString>{F(r.SIGMA), F(r.B_pm), F(r.H_pm), F(r.B_rz), F(r.H_rz), F(r.B_aver)}));
+    EXPECT_EQ(ResultTexts(dlg),
+              (std::vector<QString>{F(r.SIGMA), F(r.B_pm), F(r.H_pm), F(r.B_rz), F(r.H_rz), F(r.B_aver)}));
     EXPECT_TRUE(dlg->GetDlgItemText(1018).startsWith("4.172")) << dlg->GetDlgItemText(1018).toStdString();
     EXPECT_TRUE(dlg->GetDlgItemText(1029).startsWith("916.1"));
     EXPECT_TRUE(dlg->GetDlgItemText(1033).startsWith("410.5"));
@@ -272,7 +277,8 @@ TEST_F(AssemblyDialogTest, TypeElevenShowsOnlyTheForceAndNeverEnablesGraph)
     Enter(strong, {"1", "1", "1.2", "1", "1", "0.5"});
     Calculate(strong);
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].text, "Magnetic saturation!\nReduce diameter of magnet or increase dimensions of cup");
+    EXPECT_EQ(messages.messages()[0].text,
+              "Magnetic saturation!\nReduce diameter of magnet or increase dimensions of cup");
     EXPECT_EQ(strong->GetDlgItemText(1029), QString());
 
     messages.clear();
@@ -314,7 +320,8 @@ TEST_F(AssemblyDialogTest, TwoGraphClicksWithinTheTimerOpenTwoWindowsAndOnlyTheS
     Pump(150);
     EXPECT_EQ(graphs[0]->TimedRedraws(), 0);
     EXPECT_EQ(graphs[1]->TimedRedraws(), 1) << "one timed repaint, then the timer stops";
-    EXPECT_EQ(graphs[1]->Item<dlgkit::DrawingArea>(IDC_GRAPH_AREA)->Picture().cacheKey(), graphs[1]->Picture().cacheKey());
+    EXPECT_EQ(graphs[1]->Item<dlgkit::DrawingArea>(IDC_GRAPH_AREA)->Picture().cacheKey(),
+              graphs[1]->Picture().cacheKey());
 
     // A graph closed before its 100 ms only stops the timer.
     Graph(dlg);

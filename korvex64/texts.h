@@ -128,8 +128,8 @@ enum class TextId {
     ElementResultMd,
     ElementResultHd,
     // Labels of the input slots; which slot carries which depends on the type.
-    LabelInnerD,     // "d"
-    LabelOuterD,     // "D"
+    LabelInnerD,  // "d"
+    LabelOuterD,  // "D"
     LabelH,
     LabelRBeg,
     LabelREnd,
@@ -137,10 +137,10 @@ enum class TextId {
     LabelZBeg,
     LabelZEnd,
     LabelStepZ,
-    LabelFiA,        // the template's text of slot 9
+    LabelFiA,  // the template's text of slot 9
     LabelFiARad,
-    LabelPlateA,     // "A"
-    LabelPlateB,     // "B"
+    LabelPlateA,  // "A"
+    LabelPlateB,  // "B"
     LabelX1Beg,
     LabelX1End,
     LabelStepX1,

@@ -28,8 +28,9 @@ TEST_P(EditionTableTest, EveryTextIdHasAText)
     const TextTable& table = GetParam().table();
     for (std::size_t i = 0; i < kTextCount; ++i) {
         const auto id = static_cast<TextId>(i);
-        EXPECT_FALSE(TextIn(table, id).isEmpty()) << "the " << GetParam().name << " table has no text for TextId " << i
-                                                  << " (English: \"" << TextIn(EnglishTexts(), id).toStdString() << "\")";
+        EXPECT_FALSE(TextIn(table, id).isEmpty())
+            << "the " << GetParam().name << " table has no text for TextId " << i << " (English: \""
+            << TextIn(EnglishTexts(), id).toStdString() << "\")";
     }
 }
 

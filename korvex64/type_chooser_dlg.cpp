@@ -13,7 +13,8 @@
 
 namespace korvex64 {
 
-CTypeChooserDlg::CTypeChooserDlg(CKorvex64Dlg* creator, dlgkit::DialogTemplate tmpl, QStringList clips, QString helpTopic)
+CTypeChooserDlg::CTypeChooserDlg(CKorvex64Dlg* creator, dlgkit::DialogTemplate tmpl, QStringList clips,
+                                 QString helpTopic)
     : Dialog(std::move(tmpl)), m_pParent(creator), m_clips(std::move(clips)), m_helpTopic(std::move(helpTopic))
 {
     OnClicked(dlgkit::kIdOk, &CTypeChooserDlg::OnSettings);

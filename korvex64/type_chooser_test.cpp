@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace korvex64 {
 namespace {
 
@@ -38,9 +37,10 @@ TEST_F(ChooserTest, OpensWithNothingChosen)
 {
     auto* elements = OpenChooser<CMagnElementsDlg>();
     auto* systems = OpenChooser<CMagnSystemsDlg>();
-    const std::vector<QString> elementCaptions{"Axially magnetized \nannular magnet", "Radially magnetized \nannular magnet",
-                                               "Diametrically magnetized \nannular magnet", "Plate magnet magnetized \nalong the Z axis",
-                                               "Radially magnetized \nsegment magnet", "Trapezoidal magnet"};
+    const std::vector<QString> elementCaptions{
+        "Axially magnetized \nannular magnet",       "Radially magnetized \nannular magnet",
+        "Diametrically magnetized \nannular magnet", "Plate magnet magnetized \nalong the Z axis",
+        "Radially magnetized \nsegment magnet",      "Trapezoidal magnet"};
     for (int k = 1; k <= 6; ++k) {
         EXPECT_EQ(elements->GetDlgItemText(kTypeRadios[k - 1]), elementCaptions[static_cast<std::size_t>(k - 1)]);
     }

@@ -58,8 +58,8 @@ float GapSection(int type, const AssemblyParams& p)
 
 }  // namespace
 
-void CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue& catalogue,
-                       std::int32_t materialIndex, MaterialRecord& record, AssemblyResults& results)
+void CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue& catalogue, std::int32_t materialIndex,
+                       MaterialRecord& record, AssemblyResults& results)
 {
     if (type < 1 || type > 9) {
         return;

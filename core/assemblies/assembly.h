@@ -50,7 +50,7 @@ namespace korvex {
 // line without a working point (a slope that is not a number, as from type 8
 // with δ = D_magn + d_magn) leaves H_pm, B_pm, B_rz, H_rz and B_aver not a
 // number. A type outside 1..9 changes nothing.
-void CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue& catalogue,
-                       std::int32_t materialIndex, MaterialRecord& record, AssemblyResults& results);
+void CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue& catalogue, std::int32_t materialIndex,
+                       MaterialRecord& record, AssemblyResults& results);
 
 }  // namespace korvex

@@ -31,44 +31,43 @@ struct Field {
 using ResultField = Field<AssemblyResults>;
 using ParamField = Field<AssemblyParams>;
 
-#define KORVEX_FIELD(R, f) Field<R>{#f, &R::f}
+#define KORVEX_FIELD(R, f) \
+    Field<R>               \
+    {                      \
+#f, &R::f          \
+    }
 
 inline constexpr std::array<ResultField, 32> kResultFields{{
-    KORVEX_FIELD(AssemblyResults, SIGMA), KORVEX_FIELD(AssemblyResults, G_delta),
-    KORVEX_FIELD(AssemblyResults, l_m),   KORVEX_FIELD(AssemblyResults, alpha),
+    KORVEX_FIELD(AssemblyResults, SIGMA),    KORVEX_FIELD(AssemblyResults, G_delta),
+    KORVEX_FIELD(AssemblyResults, l_m),      KORVEX_FIELD(AssemblyResults, alpha),
     KORVEX_FIELD(AssemblyResults, alphaDeg), KORVEX_FIELD(AssemblyResults, S_m),
-    KORVEX_FIELD(AssemblyResults, S_delta), KORVEX_FIELD(AssemblyResults, B_pm),
-    KORVEX_FIELD(AssemblyResults, B_rz),  KORVEX_FIELD(AssemblyResults, H_pm),
-    KORVEX_FIELD(AssemblyResults, H_rz),  KORVEX_FIELD(AssemblyResults, B_aver),
-    KORVEX_FIELD(AssemblyResults, G1),    KORVEX_FIELD(AssemblyResults, G2),
-    KORVEX_FIELD(AssemblyResults, G3),    KORVEX_FIELD(AssemblyResults, G4),
-    KORVEX_FIELD(AssemblyResults, G5),    KORVEX_FIELD(AssemblyResults, G6),
-    KORVEX_FIELD(AssemblyResults, G7),    KORVEX_FIELD(AssemblyResults, G8),
-    KORVEX_FIELD(AssemblyResults, G9),    KORVEX_FIELD(AssemblyResults, G10),
-    KORVEX_FIELD(AssemblyResults, G11),   KORVEX_FIELD(AssemblyResults, A_out),
-    KORVEX_FIELD(AssemblyResults, Gin),   KORVEX_FIELD(AssemblyResults, Gout),
-    KORVEX_FIELD(AssemblyResults, Gtot),  KORVEX_FIELD(AssemblyResults, S_k),
-    KORVEX_FIELD(AssemblyResults, F),     KORVEX_FIELD(AssemblyResults, Hk),
-    KORVEX_FIELD(AssemblyResults, Bk),    KORVEX_FIELD(AssemblyResults, B_gap),
+    KORVEX_FIELD(AssemblyResults, S_delta),  KORVEX_FIELD(AssemblyResults, B_pm),
+    KORVEX_FIELD(AssemblyResults, B_rz),     KORVEX_FIELD(AssemblyResults, H_pm),
+    KORVEX_FIELD(AssemblyResults, H_rz),     KORVEX_FIELD(AssemblyResults, B_aver),
+    KORVEX_FIELD(AssemblyResults, G1),       KORVEX_FIELD(AssemblyResults, G2),
+    KORVEX_FIELD(AssemblyResults, G3),       KORVEX_FIELD(AssemblyResults, G4),
+    KORVEX_FIELD(AssemblyResults, G5),       KORVEX_FIELD(AssemblyResults, G6),
+    KORVEX_FIELD(AssemblyResults, G7),       KORVEX_FIELD(AssemblyResults, G8),
+    KORVEX_FIELD(AssemblyResults, G9),       KORVEX_FIELD(AssemblyResults, G10),
+    KORVEX_FIELD(AssemblyResults, G11),      KORVEX_FIELD(AssemblyResults, A_out),
+    KORVEX_FIELD(AssemblyResults, Gin),      KORVEX_FIELD(AssemblyResults, Gout),
+    KORVEX_FIELD(AssemblyResults, Gtot),     KORVEX_FIELD(AssemblyResults, S_k),
+    KORVEX_FIELD(AssemblyResults, F),        KORVEX_FIELD(AssemblyResults, Hk),
+    KORVEX_FIELD(AssemblyResults, Bk),       KORVEX_FIELD(AssemblyResults, B_gap),
 }};
 
 inline constexpr std::array<ParamField, 32> kParamFields{{
-    KORVEX_FIELD(AssemblyParams, delta), KORVEX_FIELD(AssemblyParams, a),
-    KORVEX_FIELD(AssemblyParams, b),     KORVEX_FIELD(AssemblyParams, c),
-    KORVEX_FIELD(AssemblyParams, h1),    KORVEX_FIELD(AssemblyParams, h11),
-    KORVEX_FIELD(AssemblyParams, h2),    KORVEX_FIELD(AssemblyParams, h22),
-    KORVEX_FIELD(AssemblyParams, h3),    KORVEX_FIELD(AssemblyParams, h33),
-    KORVEX_FIELD(AssemblyParams, t),     KORVEX_FIELD(AssemblyParams, L_nak),
-    KORVEX_FIELD(AssemblyParams, D_magn), KORVEX_FIELD(AssemblyParams, d_magn),
-    KORVEX_FIELD(AssemblyParams, L_mag), KORVEX_FIELD(AssemblyParams, D_nak),
-    KORVEX_FIELD(AssemblyParams, h_pm),  KORVEX_FIELD(AssemblyParams, A_pm),
-    KORVEX_FIELD(AssemblyParams, D),     KORVEX_FIELD(AssemblyParams, DpN),
-    KORVEX_FIELD(AssemblyParams, dpn),   KORVEX_FIELD(AssemblyParams, dk),
-    KORVEX_FIELD(AssemblyParams, d),     KORVEX_FIELD(AssemblyParams, dpm),
-    KORVEX_FIELD(AssemblyParams, Dpm),   KORVEX_FIELD(AssemblyParams, hpn),
-    KORVEX_FIELD(AssemblyParams, hpm),   KORVEX_FIELD(AssemblyParams, hk),
-    KORVEX_FIELD(AssemblyParams, dm),    KORVEX_FIELD(AssemblyParams, L3),
-    KORVEX_FIELD(AssemblyParams, Lm),    KORVEX_FIELD(AssemblyParams, h),
+    KORVEX_FIELD(AssemblyParams, delta),  KORVEX_FIELD(AssemblyParams, a),      KORVEX_FIELD(AssemblyParams, b),
+    KORVEX_FIELD(AssemblyParams, c),      KORVEX_FIELD(AssemblyParams, h1),     KORVEX_FIELD(AssemblyParams, h11),
+    KORVEX_FIELD(AssemblyParams, h2),     KORVEX_FIELD(AssemblyParams, h22),    KORVEX_FIELD(AssemblyParams, h3),
+    KORVEX_FIELD(AssemblyParams, h33),    KORVEX_FIELD(AssemblyParams, t),      KORVEX_FIELD(AssemblyParams, L_nak),
+    KORVEX_FIELD(AssemblyParams, D_magn), KORVEX_FIELD(AssemblyParams, d_magn), KORVEX_FIELD(AssemblyParams, L_mag),
+    KORVEX_FIELD(AssemblyParams, D_nak),  KORVEX_FIELD(AssemblyParams, h_pm),   KORVEX_FIELD(AssemblyParams, A_pm),
+    KORVEX_FIELD(AssemblyParams, D),      KORVEX_FIELD(AssemblyParams, DpN),    KORVEX_FIELD(AssemblyParams, dpn),
+    KORVEX_FIELD(AssemblyParams, dk),     KORVEX_FIELD(AssemblyParams, d),      KORVEX_FIELD(AssemblyParams, dpm),
+    KORVEX_FIELD(AssemblyParams, Dpm),    KORVEX_FIELD(AssemblyParams, hpn),    KORVEX_FIELD(AssemblyParams, hpm),
+    KORVEX_FIELD(AssemblyParams, hk),     KORVEX_FIELD(AssemblyParams, dm),     KORVEX_FIELD(AssemblyParams, L3),
+    KORVEX_FIELD(AssemblyParams, Lm),     KORVEX_FIELD(AssemblyParams, h),
 }};
 
 #undef KORVEX_FIELD

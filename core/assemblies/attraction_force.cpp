@@ -15,8 +15,7 @@ std::int32_t CoerciveForceHcB(const MaterialRecord& r)
 }
 
 void CalculateAttractionForce(const AssemblyParams& params, const MaterialCatalogue& catalogue,
-                              std::int32_t materialIndex, MaterialRecord& record,
-                              AssemblyResults& results)
+                              std::int32_t materialIndex, MaterialRecord& record, AssemblyResults& results)
 {
     catalogue.GetMaterialParams(materialIndex, record);
     const auto Br = static_cast<float>(record.Br);

@@ -39,7 +39,6 @@ std::int32_t CoerciveForceHcB(const MaterialRecord& record);
 // the catalogue is refused by the catalogue (std::out_of_range) before
 // anything is written.
 void CalculateAttractionForce(const AssemblyParams& params, const MaterialCatalogue& catalogue,
-                              std::int32_t materialIndex, MaterialRecord& record,
-                              AssemblyResults& results);
+                              std::int32_t materialIndex, MaterialRecord& record, AssemblyResults& results);
 
 }  // namespace korvex

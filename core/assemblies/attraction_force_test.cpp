@@ -67,13 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
     Unlisted, AttractionForceTest,
     ::testing::Values(
         // КС37, F 4.827216
-        ForceCase{23, {.D = 4.0f, .d = 2.5f, .dm = 2.0f, .L3 = 0.3f, .Lm = 1.5f, .h = 1.0f}, 0x1.921fb6p+1f,
-                  0x1.34f11cp+2f},
+        ForceCase{
+            23, {.D = 4.0f, .d = 2.5f, .dm = 2.0f, .L3 = 0.3f, .Lm = 1.5f, .h = 1.0f}, 0x1.921fb6p+1f, 0x1.34f11cp+2f},
         // 6БИ240, F 0.105205
-        ForceCase{36, {.D = 5.0f, .d = 3.3f, .dm = 3.2f, .L3 = 2.0f, .Lm = 0.8f, .h = 2.0f}, 0x1.015bfap+3f,
-                  0x1.aeeb1p-4f},
+        ForceCase{
+            36, {.D = 5.0f, .d = 3.3f, .dm = 3.2f, .L3 = 2.0f, .Lm = 0.8f, .h = 2.0f}, 0x1.015bfap+3f, 0x1.aeeb1p-4f},
         // КС25Д5Ц2(1), F 4.573481
-        ForceCase{31, {.D = 2.6f, .d = 1.5f, .dm = 1.4f, .L3 = 0.05f, .Lm = 2.2f, .h = 1.0f}, 0x1.8a14d4p+0f,
+        ForceCase{31,
+                  {.D = 2.6f, .d = 1.5f, .dm = 1.4f, .L3 = 0.05f, .Lm = 2.2f, .h = 1.0f},
+                  0x1.8a14d4p+0f,
                   0x1.24b3eap+2f}));
 
 TEST(AttractionForceTest, RecordHoldsTheGradeIn4piMForm)

@@ -36,8 +36,7 @@ float Type9(const AssemblyParams& p)
     const float delta = p.delta;
     const float P0 = p.D * p.b / delta;
     const float perimeter = 2.0f * (p.a + p.b);
-    const auto P1 = static_cast<float>(static_cast<double>(perimeter) / kPi *
-                                       std::log(1.0 + kPi * p.c / delta));
+    const auto P1 = static_cast<float>(static_cast<double>(perimeter) / kPi * std::log(1.0 + kPi * p.c / delta));
     const float m = (2.0f * p.c + delta) / delta;
     const float na = p.a / delta;
     const float nb = p.b / delta;
@@ -120,8 +119,7 @@ float LeakageCoefficient(AssemblyParams& p, int type)
         const double P = type == 4 ? static_cast<double>(Pd) : delta / (kPi * p.D_nak * p.D_nak * 0.25);
         const float lShare = L / (L + delta);
         const float spread = (delta + 2.0f * L) / a;
-        const double bracket =
-            lShare + kSquare067 * a / (0.67 * a + delta + 2.0 * L) * (1.0 + spread);
+        const double bracket = lShare + kSquare067 * a / (0.67 * a + delta + 2.0 * L) * (1.0 + spread);
         sigma = 1.0 + 1.7 * P * 2 * poles * bracket;
         break;
     }

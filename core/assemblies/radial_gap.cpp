@@ -19,8 +19,8 @@ struct ScanPoint {
 
 }  // namespace
 
-bool FindSteelCrossing(const MaterialRecord& record, float hpm, float Gin, float Gout, float Gtot,
-                       float S_k, float S_m, SteelBracket& bracket)
+bool FindSteelCrossing(const MaterialRecord& record, float hpm, float Gin, float Gout, float Gtot, float S_k, float S_m,
+                       SteelBracket& bracket)
 {
     const auto step = static_cast<float>(record.Hc / 100);
     if (!(step > 0.0f)) {
@@ -61,8 +61,7 @@ bool FindSteelCrossing(const MaterialRecord& record, float hpm, float Gin, float
     return false;
 }
 
-void IntersectLines(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-                    float& X, float& Y)
+void IntersectLines(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float& X, float& Y)
 {
     const double m = (y1 - y2) / (x1 - x2);
     const double l = (y3 - y4) / (x3 - x4);
@@ -72,9 +71,8 @@ void IntersectLines(float x1, float y1, float x2, float y2, float x3, float y3, 
     Y = static_cast<float>(X * m + b1);
 }
 
-bool CalculateRadialGapSystem(AssemblyParams& params, const MaterialCatalogue& catalogue,
-                              std::int32_t materialIndex, MaterialRecord& record,
-                              AssemblyResults& results)
+bool CalculateRadialGapSystem(AssemblyParams& params, const MaterialCatalogue& catalogue, std::int32_t materialIndex,
+                              MaterialRecord& record, AssemblyResults& results)
 {
     // First, so that an index the catalogue refuses leaves everything as it was.
     catalogue.GetMaterialParams(materialIndex, record);
@@ -97,8 +95,8 @@ bool CalculateRadialGapSystem(AssemblyParams& params, const MaterialCatalogue& c
     const float wall = p.Dpm - p.dpm;
     const auto G6 = static_cast<float>(kTwoPi * p.hpm / std::log((p.dpm + 0.4 * wall) / p.dk));
 
-    const float surface = p.hpm * (p.Dpm + p.dpn) / 2.0f + p.hpn * (p.DpN + p.dpn) +
-                          (p.DpN * p.DpN - p.dpn * p.dpn) / 4.0f;
+    const float surface =
+        p.hpm * (p.Dpm + p.dpn) / 2.0f + p.hpn * (p.DpN + p.dpn) + (p.DpN * p.DpN - p.dpn * p.dpn) / 4.0f;
     const auto A_out = static_cast<float>(kPi * surface);
     const float k = std::pow(std::sqrt(std::numbers::pi_v<float>), 3.0f);
     const float r = std::sqrt(A_out);
@@ -144,8 +142,8 @@ bool CalculateRadialGapSystem(AssemblyParams& params, const MaterialCatalogue& c
     }
     float Hk = 0.0f;
     float Bk = 0.0f;
-    IntersectLines(bracket.x1, bracket.y1, bracket.x2, bracket.y2, bracket.x3, bracket.y3, bracket.x4,
-                   bracket.y4, Hk, Bk);
+    IntersectLines(bracket.x1, bracket.y1, bracket.x2, bracket.y2, bracket.x3, bracket.y3, bracket.x4, bracket.y4, Hk,
+                   Bk);
     const float H_pm = Hk + S_k * Bk / hpm / Gin;
     const float B_pm = Gtot * S_k * Bk / Gin / S_m + Hk * hpm * Gout / S_m;
     const float B_gap = (H_pm - Hk) * hpm / delta;

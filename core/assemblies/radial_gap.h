@@ -71,15 +71,14 @@ struct SteelBracket {
 // which leaves nothing to bracket, and when Hc is below 100, which gives no
 // step to scan with (no catalogue grade has such an Hc).
 [[nodiscard]] bool FindSteelCrossing(const MaterialRecord& record, float hpm, float Gin, float Gout, float Gtot,
-                       float S_k, float S_m, SteelBracket& bracket);
+                                     float S_k, float S_m, SteelBracket& bracket);
 
 // Crossing (X, Y) of the line through (x1, y1), (x2, y2) with the line through
 // (x3, y3), (x4, y4):
 //   m = f(f(y1 − y2) / f(x1 − x2)), l = f(f(y3 − y4) / f(x3 − x4)) widened to
 //   double; b1 = y1 − m·x1, b2 = y3 − l·x3 in double;
 //   X = f((b2 − b1) / (m − l)), Y = f(X·m + b1) from the rounded X.
-void IntersectLines(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-                    float& X, float& Y);
+void IntersectLines(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float& X, float& Y);
 
 // Calculates assembly type 10 from DpN, dpn, dk, d, dpm, Dpm, hpn, hpm and hk
 // of `params`, with the material of catalogue index `materialIndex`, and
@@ -98,7 +97,7 @@ void IntersectLines(float x1, float y1, float x2, float y2, float x3, float y3, 
 // a negative number, the circuit values are not finite and no crossing is
 // found.
 [[nodiscard]] bool CalculateRadialGapSystem(AssemblyParams& params, const MaterialCatalogue& catalogue,
-                              std::int32_t materialIndex, MaterialRecord& record,
-                              AssemblyResults& results);
+                                            std::int32_t materialIndex, MaterialRecord& record,
+                                            AssemblyResults& results);
 
 }  // namespace korvex

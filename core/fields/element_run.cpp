@@ -126,14 +126,13 @@ bool RunDriver(TableRun& run, int type, const ElementParams& p)
         return TabulateRadialRing(run, p.d / 2.0f, p.D / 2.0f, p.H, p.r_beg, p.r_end, p.step_r, p.z_beg, p.z_end,
                                   p.step_z);
     case 3:
-        return TabulateDiametricRing(run, p.d / 2.0f, p.D / 2.0f, p.H, p.r_beg, p.r_end, p.step_r, p.z_beg,
-                                     p.z_end, p.step_z, p.fi_a);
+        return TabulateDiametricRing(run, p.d / 2.0f, p.D / 2.0f, p.H, p.r_beg, p.r_end, p.step_r, p.z_beg, p.z_end,
+                                     p.step_z, p.fi_a);
     case 4:
-        return TabulatePlate(run, p.A, p.B, p.H, p.X1_beg, p.X1_end, p.step_X1, p.Y1_beg, p.Y1_end, p.step_Y1,
-                             p.Z1);
+        return TabulatePlate(run, p.A, p.B, p.H, p.X1_beg, p.X1_end, p.step_X1, p.Y1_beg, p.Y1_end, p.step_Y1, p.Z1);
     case 5:
-        return TabulateSegment(run, p.d, p.D, p.H, p.fi_c, p.r_beg, p.r_end, p.step_r, p.z_beg, p.z_end,
-                               p.step_z, p.fi_a);
+        return TabulateSegment(run, p.d, p.D, p.H, p.fi_c, p.r_beg, p.r_end, p.step_r, p.z_beg, p.z_end, p.step_z,
+                               p.fi_a);
     case 6:
         return TabulateTrapezoid(run, p.a, p.b, p.c, p.H, p.F, p.X1_beg, p.X1_end, p.step_X1, p.Y1_beg, p.Y1_end,
                                  p.step_Y1, p.Z1);

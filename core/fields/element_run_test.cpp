@@ -65,8 +65,8 @@ protected:
     fs::path MakeDirectory(const std::string& what)
     {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("korvex_") + info->name() + "_" + what + "_" +
-                           std::to_string(std::random_device{}());
+        std::string name =
+            std::string("korvex_") + info->name() + "_" + what + "_" + std::to_string(std::random_device{}());
         std::replace(name.begin(), name.end(), '/', '_');
         const fs::path d = fs::temp_directory_path() / name;
         fs::create_directories(d);
@@ -83,7 +83,10 @@ protected:
         return CalculateFieldTables(type, p, material, m_catalogue, m_record, m_tables, options);
     }
 
-    std::string File(const char* name, const fs::path& dir = {}) const { return ReadFile((dir.empty() ? m_dir : dir) / name); }
+    std::string File(const char* name, const fs::path& dir = {}) const
+    {
+        return ReadFile((dir.empty() ? m_dir : dir) / name);
+    }
 
     MaterialCatalogue m_catalogue;
     MaterialRecord m_record;
@@ -183,28 +186,37 @@ ElementParams With(ElementParams p, void (*change)(ElementParams&))
 
 const GoldenCase kGolden[] = {
     {"axial", 1, Ring(4, 10, 4), 0},
-    {"radial", 2, With(Ring(4, 10, 4), [](ElementParams& p) {
-         p.r_beg = 0.5f;
-         p.r_end = 8.5f;
-         p.step_r = 4.0f;
-         p.z_beg = -1.0f;
-         p.z_end = 2.0f;
-         p.step_z = 3.0f;
-     }), 23},
-    {"diametric", 3, With(Ring(4, 10, 4), [](ElementParams& p) {
-         p.z_end = 1.0f;
-         p.step_z = 1.0f;
-         p.fi_a = 0.7f;
-     }), 40},
+    {"radial", 2,
+     With(Ring(4, 10, 4),
+          [](ElementParams& p) {
+              p.r_beg = 0.5f;
+              p.r_end = 8.5f;
+              p.step_r = 4.0f;
+              p.z_beg = -1.0f;
+              p.z_end = 2.0f;
+              p.step_z = 3.0f;
+          }),
+     23},
+    {"diametric", 3,
+     With(Ring(4, 10, 4),
+          [](ElementParams& p) {
+              p.z_end = 1.0f;
+              p.step_z = 1.0f;
+              p.fi_a = 0.7f;
+          }),
+     40},
     {"plate", 4, Plate(10, 20, 2), 12},
-    {"plateface", 4, With(Plate(10, 20, 2), [](ElementParams& p) {
-         p.X1_beg = 0.0f;
-         p.X1_end = 8.0f;
-         p.step_X1 = 4.0f;
-         p.Y1_end = 4.0f;
-         p.step_Y1 = 4.0f;
-         p.Z1 = 1.0f;
-     }), 12},
+    {"plateface", 4,
+     With(Plate(10, 20, 2),
+          [](ElementParams& p) {
+              p.X1_beg = 0.0f;
+              p.X1_end = 8.0f;
+              p.step_X1 = 4.0f;
+              p.Y1_end = 4.0f;
+              p.step_Y1 = 4.0f;
+              p.Z1 = 1.0f;
+          }),
+     12},
     {"segment", 5, Segment(), 30},
     {"trapezoid", 6, Trapezoid(), 5},
 };
@@ -311,7 +323,7 @@ TEST_F(ElementRunTest, EachTypeWritesItsFilesWithItsCornerLabel)
         ElementParams p;
         const char* label;
     } cases[] = {{1, Ring(4, 10, 4), "Z \\ R"},   {2, Ring(4, 10, 4), "Z \\ R"}, {3, Ring(4, 10, 4), "Z \\ R"},
-                 {4, Plate(10, 20, 2), "Y \\ X"}, {5, Segment(), "Z \\ R"},     {6, Trapezoid(), "Y \\ X"}};
+                 {4, Plate(10, 20, 2), "Y \\ X"}, {5, Segment(), "Z \\ R"},      {6, Trapezoid(), "Y \\ X"}};
     for (const auto& c : cases) {
         const fs::path dir = MakeDirectory("type" + std::to_string(c.type));
         {
@@ -347,8 +359,8 @@ TEST_F(ElementRunTest, WorkingPointFromTheCentreComponent)
     const struct {
         int type;
         ElementParams p;
-    } cases[] = {{1, Ring(4, 10, 4)}, {2, Ring(4, 10, 4)}, {3, Ring(4, 10, 4)},
-                 {4, Plate(10, 20, 2)}, {5, Segment()},   {6, Trapezoid()}};
+    } cases[] = {{1, Ring(4, 10, 4)},   {2, Ring(4, 10, 4)}, {3, Ring(4, 10, 4)},
+                 {4, Plate(10, 20, 2)}, {5, Segment()},      {6, Trapezoid()}};
     for (const auto& c : cases) {
         ASSERT_TRUE(Run(c.type, c.p, 3).complete());
         float a = 0, b = 0, f = 0;
@@ -592,7 +604,8 @@ TEST_F(ElementRunTest, WithoutDirectoryTheFilesGoToTheCurrentDirectory)
     const fs::path before = fs::current_path();
     fs::current_path(m_dir);
     ElementRunOptions options;  // no directory
-    const ElementRunResult result = CalculateFieldTables(1, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options);
+    const ElementRunResult result =
+        CalculateFieldTables(1, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options);
     fs::current_path(before);
     EXPECT_TRUE(result.complete());
     EXPECT_NE(File("Hr.xls"), "");

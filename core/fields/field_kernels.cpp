@@ -127,8 +127,8 @@ CarefulTerm PotentialTermCareful(double w, double ww, double d2, double RminusRh
 {
     {
         const double S = std::sqrt(d2 + ww);
-        const double value = PotentialTerm(w, (S - w) / (S + w), RminusRhoC + S, (w * RminusRhoC) / (rhoS * S),
-                                           halfRhoC, rhoS);
+        const double value =
+            PotentialTerm(w, (S - w) / (S + w), RminusRhoC + S, (w * RminusRhoC) / (rhoS * S), halfRhoC, rhoS);
         if (std::isfinite(value)) {
             return {value, 0};
         }
@@ -154,8 +154,7 @@ CarefulTerm PotentialTermCareful(double w, double ww, double d2, double RminusRh
     }
     double t2 = 0.0;
     if (w != 0.0) {
-        t2 = RminusRhoC >= 0.0 ? w * std::log(RminusRhoC + S)
-                               : w * std::log((rhoS * rhoS + ww) / (S - RminusRhoC));
+        t2 = RminusRhoC >= 0.0 ? w * std::log(RminusRhoC + S) : w * std::log((rhoS * rhoS + ww) / (S - RminusRhoC));
     }
     const double t3 = rhoS != 0.0 ? rhoS * std::atan((w * RminusRhoC) / (rhoS * S)) : 0.0;
     return {(halfRhoC * logRatio + t2) - t3, singular};
@@ -182,8 +181,8 @@ struct Face {
 
 // The four terms (R2, upper) - (R1, upper) - ((R2, lower) - (R1, lower)) of
 // one sample of a potential at distance rho; the two radii side by side.
-inline double FourCorners(const RadiusAtPoint& in, const RadiusAtPoint& out, const Face& up, const Face& lo,
-                          double rho, double halfRho, double c, double s)
+inline double FourCorners(const RadiusAtPoint& in, const RadiusAtPoint& out, const Face& up, const Face& lo, double rho,
+                          double halfRho, double c, double s)
 {
     const double rhoC = rho * c;
     const double rhoS = rho * s;
@@ -209,8 +208,8 @@ inline double FourCorners(const RadiusAtPoint& in, const RadiusAtPoint& out, con
 
 // FourCorners where it is not finite: the terms' limits, and NaN where the
 // logarithms of a vanishing distance do not cancel.
-double FourCornersCareful(const RadiusAtPoint& in, const RadiusAtPoint& out, const Face& up, const Face& lo,
-                          double rho, double halfRho, double c, double s)
+double FourCornersCareful(const RadiusAtPoint& in, const RadiusAtPoint& out, const Face& up, const Face& lo, double rho,
+                          double halfRho, double c, double s)
 {
     const double rhoC = rho * c;
     const double rhoS = rho * s;
@@ -259,7 +258,7 @@ void ComputeAxialRingField(float R1, float R2, float H, float r, float z, float&
             const double rc = rd * c;
             const Double2 rc2 = Double2::All(rc);
             const Double2 d = Q - P * c2;
-            const Double2 RminusRc = R - rc2;  // R - r*c
+            const Double2 RminusRc = R - rc2;      // R - r*c
             const Double2 rMinusRc = r2 - R * c2;  // r - R*c
             const Double2 St = Sqrt(d + Zt);
             const Double2 Sb = Sqrt(d + Zb);
@@ -271,10 +270,10 @@ void ComputeAxialRingField(float R1, float R2, float H, float r, float z, float&
             const double er1 = FourEdges(rMinusRc / St, rMinusRc / Sb);
             const Double2 lt = two * absVt;
             const Double2 lb = two * absVb;
-            const double er2 = ((c * std::log(lt.lo()) - c * std::log(lt.hi())) - c * std::log(lb.lo())) +
-                               c * std::log(lb.hi());
-            const double er3 = FourEdges(rc2 * (rMinusRc - c2 * St) / (absVt * St),
-                                         rc2 * (rMinusRc - c2 * Sb) / (absVb * Sb));
+            const double er2 =
+                ((c * std::log(lt.lo()) - c * std::log(lt.hi())) - c * std::log(lb.lo())) + c * std::log(lb.hi());
+            const double er3 =
+                FourEdges(rc2 * (rMinusRc - c2 * St) / (absVt * St), rc2 * (rMinusRc - c2 * Sb) / (absVb * Sb));
             sz += 0.001 * ez;
             sr += 0.001 * ((er1 + er2) + er3);
         }
@@ -323,9 +322,7 @@ void ComputeRadialRingField(float R1, float R2, float H, float r, float z, float
         const double halfRho0 = 0.5 * rho0;
         const double halfRho1 = 0.5 * rho1;
         const auto upper = [&](double zeta) { return Face{zeta - h, (h - zeta) * (h - zeta)}; };
-        const auto lower = [&](double zeta) {
-            return Face{zeta + h, (minusHalfH - zeta) * (minusHalfH - zeta)};
-        };
+        const auto lower = [&](double zeta) { return Face{zeta + h, (minusHalfH - zeta) * (minusHalfH - zeta)}; };
         const Face up0 = upper(zeta0);
         const Face lo0 = lower(zeta0);
         const Face up1 = upper(zeta1);
@@ -362,8 +359,8 @@ void ComputeRadialRingField(float R1, float R2, float H, float r, float z, float
 
 // ---------------------------------------------------------- diametric ring
 
-void ComputeDiametricRingField(float R1, float R2, float H, float r, float z, float fi, float& Hz,
-                               float& Hr, float& H_fi)
+void ComputeDiametricRingField(float R1, float R2, float H, float r, float z, float fi, float& Hz, float& Hr,
+                               float& H_fi)
 {
     const SampleAzimuths& az = Azimuths();
     const float cf = std::cos(fi);
@@ -441,9 +438,7 @@ EdgeLog PlateLog(float Y, float R, float other)
 
 bool ComputePlateField(float A, float B, float H, float x, float y, float z, float& Hx, float& Hy, float& Hz)
 {
-    const auto near = [](float v, float half) {
-        return std::fabs(v - half) <= 0.01 || std::fabs(v + half) <= 0.01;
-    };
+    const auto near = [](float v, float half) { return std::fabs(v - half) <= 0.01 || std::fabs(v + half) <= 0.01; };
     const bool nearZ = near(z, H / 2.0f);
     if (nearZ && near(x, B / 2.0f) && near(y, A / 2.0f)) {
         return false;
@@ -477,12 +472,11 @@ bool ComputePlateField(float A, float B, float H, float x, float y, float z, flo
 
     // The X and Y components share the corner order ++ +- -+ -- (upper, then lower).
     const auto component = [&](auto term) {
-        const EdgeLog t[8] = {term(ppp), term(pmp), term(mpp), term(mmp),
-                              term(ppm), term(pmm), term(mpm), term(mmm)};
-        const double s = t[0].value - t[1].value - t[2].value + t[3].value - t[4].value + t[5].value +
-                         t[6].value - t[7].value;
-        const int net = t[0].singular - t[1].singular - t[2].singular + t[3].singular - t[4].singular +
-                        t[5].singular + t[6].singular - t[7].singular;
+        const EdgeLog t[8] = {term(ppp), term(pmp), term(mpp), term(mmp), term(ppm), term(pmm), term(mpm), term(mmm)};
+        const double s =
+            t[0].value - t[1].value - t[2].value + t[3].value - t[4].value + t[5].value + t[6].value - t[7].value;
+        const int net = t[0].singular - t[1].singular - t[2].singular + t[3].singular - t[4].singular + t[5].singular +
+                        t[6].singular - t[7].singular;
         // The stored factor gives the in-plane field of a plate magnetized
         // along -z; negated to the direction of +z.
         return net == 0 ? ValueOrNaN(-static_cast<float>(k * s)) : kNaNf;
@@ -505,8 +499,8 @@ struct SegmentGeometry {
 // The sums of U at (rho0, z0), (rho1, z0) and (rho0, z1), all at the azimuth
 // phi, in one pass over the samples: they share cos and sin of psi - phi.
 template <bool kCareful>
-void SegmentSums(const SegmentGeometry& g, double rho0, double rho1, double z0, double z1, double phi,
-                 double& s0, double& s1, double& s2)
+void SegmentSums(const SegmentGeometry& g, double rho0, double rho1, double z0, double z1, double phi, double& s0,
+                 double& s1, double& s2)
 {
     const RadiusAtPoint in0 = MakeRadius(g.R1, rho0);
     const RadiusAtPoint out0 = MakeRadius(g.R2, rho0);
@@ -560,8 +554,8 @@ double SegmentSum(const SegmentGeometry& g, double rho, double z0, double phi)
 
 }  // namespace
 
-void ComputeSegmentField(float R1, float R2, float H, float fi_c, float r, float z, float fi,
-                         float& Hz, float& Hr, float& H_fi)
+void ComputeSegmentField(float R1, float R2, float H, float fi_c, float r, float z, float fi, float& Hz, float& Hr,
+                         float& H_fi)
 {
     const SegmentGeometry g{R1, R2, H / 2.0f, fi_c / 2.0f * 1000.0f};
     if (!(g.A < 2147483648.0)) {
@@ -636,7 +630,7 @@ using FacePair = Double2;
 
 struct TrapezoidShape {
     float a, b, b2, c2, h, bmc, cmb, h2;
-    double k;        // -(b - c)/(2h)
+    double k;         // -(b - c)/(2h)
     bool degenerate;  // h = 0 or b = c: a quotient of w, yL, yR may be 0/0
     CounterRange x1, x23, y1, y2, y3, y4;
 };
@@ -656,8 +650,7 @@ struct LineSums {
 };
 
 // The line sums of both faces, each sum in its own order.
-void TrapezoidLineSums(const TrapezoidShape& g, float x, float y, float z2t, float z2b, LineSums& top,
-                       LineSums& bottom)
+void TrapezoidLineSums(const TrapezoidShape& g, float x, float y, float z2t, float z2b, LineSums& top, LineSums& bottom)
 {
     const double xd = x;
     const double yd = y;
@@ -873,8 +866,8 @@ double TrapezoidArcTangents(const TrapezoidShape& g, float x, float y, float zet
 
 }  // namespace
 
-void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z,
-                           float& Hx, float& Hy, float& Hz)
+void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z, float& Hx, float& Hy,
+                           float& Hz)
 {
     TrapezoidShape g{};
     g.a = a;

@@ -82,8 +82,8 @@ void ComputeRadialRingField(float R1, float R2, float H, float r, float z, float
 //   Fphi = (((R*R)*sf)*zeta)*s*s / (S*Q)   (((R*R)*sf)*zeta float)
 //   Sz, Sr, Sphi += 0.001*E(...)
 //   Hz = float(0.159*Sz), Hr = float((0.159*cf)*Sr), H_fi = float(0.159*Sphi)
-void ComputeDiametricRingField(float R1, float R2, float H, float r, float z, float fi, float& Hz,
-                               float& Hr, float& H_fi);
+void ComputeDiametricRingField(float R1, float R2, float H, float r, float z, float fi, float& Hz, float& Hr,
+                               float& H_fi);
 
 // Plate -B/2 <= x <= B/2, -A/2 <= y <= A/2, -H/2 <= z <= H/2 magnetized along
 // +z. Requires A > 0, B > 0, H > 0.
@@ -105,8 +105,7 @@ void ComputeDiametricRingField(float R1, float R2, float H, float r, float z, fl
 // across the edge diverges logarithmically: that component is NaN. Where
 // Y + R vanishes in single precision only, the term is evaluated as
 // ln((X*X + Z*Z)/(R - Y)), its exact equivalent.
-bool ComputePlateField(float A, float B, float H, float x, float y, float z, float& Hx, float& Hy,
-                       float& Hz);
+bool ComputePlateField(float A, float B, float H, float x, float y, float z, float& Hx, float& Hy, float& Hz);
 
 // Radially magnetized segment R1 <= rho <= R2, -H/2 <= z <= H/2, azimuths
 // -fi_c/2 <= psi <= fi_c/2; the point (r, z, fi) in cylindrical coordinates.
@@ -134,8 +133,8 @@ bool ComputePlateField(float A, float B, float H, float x, float y, float z, flo
 // diverges there), or on an edge at a sample, the components are NaN. fi_c so
 // wide that (fi_c/2)*1000 reaches 2^31 has no value (NaN): its sample count is
 // beyond counting.
-void ComputeSegmentField(float R1, float R2, float H, float fi_c, float r, float z, float fi,
-                         float& Hz, float& Hr, float& H_fi);
+void ComputeSegmentField(float R1, float R2, float H, float fi_c, float r, float z, float fi, float& Hz, float& Hr,
+                         float& H_fi);
 
 // Trapezoidal magnet: rectangle -b/2 <= x <= b/2, -a <= y <= 0 with a tapered
 // part 0 <= y <= h = F - a narrowing to c at y = h, thickness H, magnetized
@@ -170,7 +169,7 @@ void ComputeSegmentField(float R1, float R2, float H, float fi_c, float r, float
 // tapered edges' end samples at x = -+b/2 take the value 0 they have for every
 // c != b. Dimensions whose counters reach 2^31 (about 2*10^7 mm) have no
 // value (NaN).
-void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z,
-                           float& Hx, float& Hy, float& Hz);
+void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z, float& Hx, float& Hy,
+                           float& Hz);
 
 }  // namespace korvex

@@ -74,12 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         AxialCase{"RingCentre", 2, 5, 4, 0, 0, -0x1.57dedep-2f, -0.0f},
         AxialCase{"RingJustOffAxis", 2, 5, 4, 0.0011f, 0, -0x1.57dc4ap-2f, -0.0f},
         AxialCase{"InsideMaterial", 2, 5, 4, 3.5f, 0, -0x1.b3359ap-2f, 0x1.b3ae98p-62f},  // -0.4250
-        AxialCase{"AboveAndOutside", 2, 5, 4, 6, 3, 0x1.708718p-7f, 0x1.15038ep-3f},     // +0.0112
+        AxialCase{"AboveAndOutside", 2, 5, 4, 6, 3, 0x1.708718p-7f, 0x1.15038ep-3f},      // +0.0112
         AxialCase{"AxisBelowSeam", 2, 5, 4, 0.0009f, 1, -0x1.233b74p-2f, -0.0f},
         AxialCase{"AxisAtSeam", 2, 5, 4, 0.001f, 1, -0x1.233944p-2f, -0x1.839776p-15f},
         // Disc 0/5/4: 0.5001416*(2 - 4/sqrt(29)) = 0.6288 at the centre.
         AxialCase{"DiscCentre", 0, 5, 4, 0, 0, -0x1.41f068p-1f, -0.0f},
-        AxialCase{"DiscUpperFace", 0, 5, 4, 0, 2, -0x1.602d8p-1f, -0.0f},       // 0.6878, just inside
+        AxialCase{"DiscUpperFace", 0, 5, 4, 0, 2, -0x1.602d8p-1f, -0.0f},  // 0.6878, just inside
         AxialCase{"DiscUpperFacePlaneOffAxis", 0, 5, 4, 0.0011f, 2, -0x1.8068e4p-3f, 0x1.0f2e1ep-11f},  // 0.1877
         AxialCase{"DiscLowerFace", 0, 5, 4, 0, -2, -0x1.602d8p-1f, -0.0f},
         AxialCase{"DiscAboveOnAxis", 0, 5, 4, 0, 5, 0x1.328192p-3f, -0.0f},
@@ -143,11 +143,14 @@ TEST_P(DiametricRingValues, MatchTheReference)
 INSTANTIATE_TEST_SUITE_P(
     Kernel, DiametricRingValues,
     ::testing::Values(
-        ThreeComponentCase{"CentreCall", {2, 5, 4}, {3.5f, 0, 1.5707964f}, {0x1.4d727ap-89f, 0x1.4e8afcp-26f, 0x1.0831dap-3f}},
+        ThreeComponentCase{
+            "CentreCall", {2, 5, 4}, {3.5f, 0, 1.5707964f}, {0x1.4d727ap-89f, 0x1.4e8afcp-26f, 0x1.0831dap-3f}},
         ThreeComponentCase{"AlongMagnetization", {2, 5, 4}, {3.5f, 0, 0}, {-0x1.6249a2p-62f, -0x1.c82e5ep-2f, 0.0f}},
-        ThreeComponentCase{"OffMidPlane", {2, 5, 4}, {3.5f, 1, 0.7f}, {0x1.228d2cp-5f, -0x1.3cc53cp-2f, 0x1.4293c2p-4f}},
+        ThreeComponentCase{
+            "OffMidPlane", {2, 5, 4}, {3.5f, 1, 0.7f}, {0x1.228d2cp-5f, -0x1.3cc53cp-2f, 0x1.4293c2p-4f}},
         ThreeComponentCase{"OnAxis", {2, 5, 4}, {0, 0, 0}, {0.0f, 0x1.578716p-3f, 0.0f}},
-        ThreeComponentCase{"OtherRing", {1, 3, 2}, {1.7f, 0.4f, 2.5f}, {-0x1.827932p-9f, 0x1.2c9516p-2f, 0x1.8d21a6p-5f}},
+        ThreeComponentCase{
+            "OtherRing", {1, 3, 2}, {1.7f, 0.4f, 2.5f}, {-0x1.827932p-9f, 0x1.2c9516p-2f, 0x1.8d21a6p-5f}},
         ThreeComponentCase{"Outside", {2, 5, 4}, {6, -1, -0.3f}, {-0x1.70657ap-4f, 0x1.052194p-2f, -0x1.183d86p-5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -169,19 +172,28 @@ INSTANTIATE_TEST_SUITE_P(
     Kernel, SegmentValues,
     ::testing::Values(
         // N of this magnet is 0.2539.
-        ThreeComponentCase{"CentreCall", {10, 20, 5, 1}, {15, 0, 0}, {-0x1.614c9p-13f, -0x1.0408c4p-2f, -0x1.3e0fap-13f}},
+        ThreeComponentCase{
+            "CentreCall", {10, 20, 5, 1}, {15, 0, 0}, {-0x1.614c9p-13f, -0x1.0408c4p-2f, -0x1.3e0fap-13f}},
         ThreeComponentCase{"Outside", {10, 20, 5, 1}, {25, 3, 0.2f}, {0x1.1ea7e4p-5f, 0x1.b7406ep-5f, 0x1.61984p-7f}},
         // r below 0.1 (on the axis, negative) is evaluated at 0.1.
         ThreeComponentCase{"OnAxis", {10, 20, 5, 1}, {0, 0, 0}, {-0x1.5d0ae2p-16f, 0x1.3224a4p-5f, -0x1.6382d2p-13f}},
-        ThreeComponentCase{"AtLeastRadius", {10, 20, 5, 1}, {0.1f, 0, 0}, {-0x1.5d0ae2p-16f, 0x1.3224a4p-5f, -0x1.6382d2p-13f}},
-        ThreeComponentCase{"JustBelowLeastRadius", {10, 20, 5, 1}, {0.099f, 0, 0}, {-0x1.5d0ae2p-16f, 0x1.3224a4p-5f, -0x1.6382d2p-13f}},
-        ThreeComponentCase{"NegativeRadius", {10, 20, 5, 1}, {-5, 0, 0}, {-0x1.5d0ae2p-16f, 0x1.3224a4p-5f, -0x1.6382d2p-13f}},
+        ThreeComponentCase{
+            "AtLeastRadius", {10, 20, 5, 1}, {0.1f, 0, 0}, {-0x1.5d0ae2p-16f, 0x1.3224a4p-5f, -0x1.6382d2p-13f}},
+        ThreeComponentCase{"JustBelowLeastRadius",
+                           {10, 20, 5, 1},
+                           {0.099f, 0, 0},
+                           {-0x1.5d0ae2p-16f, 0x1.3224a4p-5f, -0x1.6382d2p-13f}},
+        ThreeComponentCase{
+            "NegativeRadius", {10, 20, 5, 1}, {-5, 0, 0}, {-0x1.5d0ae2p-16f, 0x1.3224a4p-5f, -0x1.6382d2p-13f}},
         // fi_c = 0: one sample; fi_c < 0: none, all three -0.
-        ThreeComponentCase{"NoWidth", {10, 20, 5, 0}, {15, 0, 0}, {-0x1.e5911ap-22f, -0x1.bd3a1ap-12f, -0x1.c66eecp-12f}},
+        ThreeComponentCase{
+            "NoWidth", {10, 20, 5, 0}, {15, 0, 0}, {-0x1.e5911ap-22f, -0x1.bd3a1ap-12f, -0x1.c66eecp-12f}},
         ThreeComponentCase{"NegativeWidth", {10, 20, 5, -1}, {15, 0, 0}, {-0.0f, -0.0f, -0.0f}},
         // fi_c = 2*pi: A = 3141.5928, 6284 samples.
-        ThreeComponentCase{"FullCircle", {10, 20, 5, 6.2831855f}, {15, 0, 1}, {-0x1.9aba8ap-13f, -0x1.522c46p-2f, 0x1.123082p-20f}},
-        ThreeComponentCase{"OnFacePlane", {10, 20, 5, 1}, {12, 2.5f, 0}, {-0x1.bcac0ap-3f, -0x1.ab8c9ap-3f, -0x1.825f3p-11f}},
+        ThreeComponentCase{
+            "FullCircle", {10, 20, 5, 6.2831855f}, {15, 0, 1}, {-0x1.9aba8ap-13f, -0x1.522c46p-2f, 0x1.123082p-20f}},
+        ThreeComponentCase{
+            "OnFacePlane", {10, 20, 5, 1}, {12, 2.5f, 0}, {-0x1.bcac0ap-3f, -0x1.ab8c9ap-3f, -0x1.825f3p-11f}},
         ThreeComponentCase{"Other", {5, 8, 3, 0.7f}, {9, -1, 0.5f}, {-0x1.c7f5ecp-7f, 0x1.bd5694p-9f, 0x1.929cccp-5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -205,10 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
         ThreeComponentCase{"Origin", {5, 10, 6, 4, 8}, {0, 0, 0}, {0.0f, 0.0f, -0x1.325d08p-1f}},  // N = 0.5984
         ThreeComponentCase{"Above", {5, 10, 6, 4, 8}, {2, 3, 3}, {0x1.c8b8a4p-5f, 0x1.970114p-3f, 0x1.aabadap-4f}},
         // a = 5.005 starts X1 at -500 (truncated toward zero).
-        ThreeComponentCase{"OffGridHeight", {5.005f, 10, 6, 4, 8}, {1, -2, 2.5f}, {0x1.7c0664p-6f, -0x1.1e4a3ep-5f, 0x1.2aa492p-2f}},
+        ThreeComponentCase{
+            "OffGridHeight", {5.005f, 10, 6, 4, 8}, {1, -2, 2.5f}, {0x1.7c0664p-6f, -0x1.1e4a3ep-5f, 0x1.2aa492p-2f}},
         // c = 6.01: Y3 starts at 300, Y4 at -300, Y2 ends at -301.
-        ThreeComponentCase{"OffGridTop", {5, 10, 6.01f, 4, 8}, {-1, 1, -3}, {0x1.daf9eep-6f, -0x1.8282e4p-4f, 0x1.fb335p-3f}},
-        ThreeComponentCase{"Other", {3, 8, 2, 2, 6}, {0.7f, -1.3f, 0.4f}, {0x1.235444p-8f, -0x1.5a121cp-6f, -0x1.657d78p-1f}}),
+        ThreeComponentCase{
+            "OffGridTop", {5, 10, 6.01f, 4, 8}, {-1, 1, -3}, {0x1.daf9eep-6f, -0x1.8282e4p-4f, 0x1.fb335p-3f}},
+        ThreeComponentCase{
+            "Other", {3, 8, 2, 2, 6}, {0.7f, -1.3f, 0.4f}, {0x1.235444p-8f, -0x1.5a121cp-6f, -0x1.657d78p-1f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PlateCase {
@@ -240,7 +255,7 @@ TEST_P(PlateValues, MatchTheReference)
 INSTANTIATE_TEST_SUITE_P(
     Kernel, PlateValues,
     ::testing::Values(
-        PlateCase{"CubeCentre", 1, 1, 1, 0, 0, 0, true, 0.0f, 0.0f, -0x1.555556p-2f},  // -1/3
+        PlateCase{"CubeCentre", 1, 1, 1, 0, 0, 0, true, 0.0f, 0.0f, -0x1.555556p-2f},     // -1/3
         PlateCase{"PlateCentre", 10, 20, 2, 0, 0, 0, true, 0.0f, 0.0f, -0x1.b8049ep-1f},  // -0.8594
         PlateCase{"Above", 10, 20, 2, 5, 3, 2, true, 0x1.7e584ap-7f, 0x1.059dbap-4f, 0x1.211868p-3f},
         PlateCase{"AboveCloser", 10, 20, 2, 3, 2, 1.5f, true, 0x1.049e3ap-8f, 0x1.e9788ap-6f, 0x1.28359cp-3f},
@@ -591,8 +606,12 @@ void SegmentReference(double R1, double R2, double H, float fi_c, double r, doub
                 const double rs = rho * s;
                 const double d2 = a * a + rs * rs;
                 const double S = std::sqrt(d2 + w * w);
-                const double lr = w > 0 ? std::log(d2 / ((S + w) * (S + w))) : w < 0 ? std::log((S - w) * (S - w) / d2) : 0.0;
-                const double t2 = w == 0 ? 0.0 : a >= 0 ? w * std::log(a + S) : w * std::log((rs * rs + w * w) / (S - a));
+                const double lr = w > 0   ? std::log(d2 / ((S + w) * (S + w)))
+                                  : w < 0 ? std::log((S - w) * (S - w) / d2)
+                                          : 0.0;
+                const double t2 = w == 0   ? 0.0
+                                  : a >= 0 ? w * std::log(a + S)
+                                           : w * std::log((rs * rs + w * w) / (S - a));
                 const double t3 = rs == 0 ? 0.0 : rs * std::atan(w * a / (rs * S));
                 return 0.5 * rho * c * lr + t2 - t3;
             };

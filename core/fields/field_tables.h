@@ -55,10 +55,10 @@ static_assert(sizeof(ElementParams) == 24 * sizeof(float));
 // nAxis1 and nAxis2 keep the values of the last complete run while the
 // tables do not belong to them: do not show the tables then.
 struct FieldTableSet {
-    float N = 0.0f;               // |chosen component| at the centre point; load line slope 1/N
-    std::int32_t nAlloc2 = 0;     // axis-2 values the tables are allocated for
-    std::int32_t nAlloc1 = 0;     // axis-1 values the tables are allocated for
-    std::vector<float> pHrData;   // nAlloc1 * nAlloc2 values, row i = axis-1 index i
+    float N = 0.0f;              // |chosen component| at the centre point; load line slope 1/N
+    std::int32_t nAlloc2 = 0;    // axis-2 values the tables are allocated for
+    std::int32_t nAlloc1 = 0;    // axis-1 values the tables are allocated for
+    std::vector<float> pHrData;  // nAlloc1 * nAlloc2 values, row i = axis-1 index i
     std::vector<float> pHzData;
     std::vector<float> pHfiData;  // empty for types 1 and 2
     std::vector<float> pAxis1;    // nAlloc1 values; the first nAxis1 are the axis-1 values

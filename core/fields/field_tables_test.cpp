@@ -36,22 +36,20 @@ TEST_P(GridCountTest, FollowsTheSinglePrecisionQuotient)
     EXPECT_EQ(GridCount(c.beg, c.end, c.step), c.count) << c.beg << " " << c.end << " " << c.step;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rule, GridCountTest,
-    ::testing::Values(CountCase{0.1f, 0.9f, 0.1f, 8},     // q = 7.9999995: 0.9 not tabulated
-                      CountCase{-10.0f, -6.8f, 0.1f, 32},  // not 33
-                      CountCase{0.0f, 1.0f, 0.1f, 11},
-                      CountCase{0.0f, 10.0f, 2.5f, 5},
-                      CountCase{0.0f, 10.0f, 3.0f, 4},
-                      CountCase{0.0f, 1.0f, 1.0f, 2},      // step = end - beg: two values
-                      CountCase{0.0f, 1.0f, 2.0f, 1},
-                      CountCase{1.0f, 0.0f, 0.5f, 0},      // no value
-                      CountCase{0.0f, 1.0f, 0.0f, kGridCountTooLarge},
-                      CountCase{0.0f, 1e9f, 1e-3f, kGridCountTooLarge},
-                      CountCase{0.0f, 2147483648.0f, 1.0f, kGridCountTooLarge},
-                      CountCase{0.0f, 2147483520.0f, 1.0f, 2147483521},
-                      CountCase{0.0f, 1073741824.0f, 1.0f, 1073741825},
-                      CountCase{0.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), 0}));
+INSTANTIATE_TEST_SUITE_P(Rule, GridCountTest,
+                         ::testing::Values(CountCase{0.1f, 0.9f, 0.1f, 8},      // q = 7.9999995: 0.9 not tabulated
+                                           CountCase{-10.0f, -6.8f, 0.1f, 32},  // not 33
+                                           CountCase{0.0f, 1.0f, 0.1f, 11}, CountCase{0.0f, 10.0f, 2.5f, 5},
+                                           CountCase{0.0f, 10.0f, 3.0f, 4},
+                                           CountCase{0.0f, 1.0f, 1.0f, 2},  // step = end - beg: two values
+                                           CountCase{0.0f, 1.0f, 2.0f, 1}, CountCase{1.0f, 0.0f, 0.5f, 0},  // no value
+                                           CountCase{0.0f, 1.0f, 0.0f, kGridCountTooLarge},
+                                           CountCase{0.0f, 1e9f, 1e-3f, kGridCountTooLarge},
+                                           CountCase{0.0f, 2147483648.0f, 1.0f, kGridCountTooLarge},
+                                           CountCase{0.0f, 2147483520.0f, 1.0f, 2147483521},
+                                           CountCase{0.0f, 1073741824.0f, 1.0f, 1073741825},
+                                           CountCase{0.0f, std::numeric_limits<float>::infinity(),
+                                                     std::numeric_limits<float>::infinity(), 0}));
 
 TEST(GridValueTest, IsBegPlusStepTimesKInSinglePrecision)
 {
@@ -118,8 +116,8 @@ class ResultFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("korvex_result_file_" + std::to_string(std::random_device{}()));
+        m_dir =
+            std::filesystem::temp_directory_path() / ("korvex_result_file_" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }

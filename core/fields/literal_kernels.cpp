@@ -19,15 +19,13 @@ void ComputeAxialRingField(float R1, float R2, float H, float r, float z, float&
                 const float Q = R * R + r * r;
                 const float P = 2.0f * R * r;
                 const float Z = zeta * zeta;
-                return std::sqrt((static_cast<double>(Q) - static_cast<double>(P) * c) +
-                                 static_cast<double>(Z));
+                return std::sqrt((static_cast<double>(Q) - static_cast<double>(P) * c) + static_cast<double>(Z));
             };
             const auto V = [&](float R, float zeta) {
                 return (static_cast<double>(R) - static_cast<double>(r) * c) + S(R, zeta);
             };
             const auto Fz = [&](float R, float zeta) {
-                return static_cast<double>(zeta) * (static_cast<double>(R) + S(R, zeta)) /
-                       (V(R, zeta) * S(R, zeta));
+                return static_cast<double>(zeta) * (static_cast<double>(R) + S(R, zeta)) / (V(R, zeta) * S(R, zeta));
             };
             const auto Fr1 = [&](float R, float zeta) {
                 return (static_cast<double>(r) - static_cast<double>(R) * c) / S(R, zeta);
@@ -121,8 +119,8 @@ void ComputeRadialRingField(float R1, float R2, float H, float r, float z, float
     Hz = static_cast<float>(0.5 * X);
 }
 
-void ComputeDiametricRingField(float R1, float R2, float H, float r, float z, float fi, float& Hz,
-                               float& Hr, float& H_fi)
+void ComputeDiametricRingField(float R1, float R2, float H, float r, float z, float fi, float& Hz, float& Hr,
+                               float& H_fi)
 {
     const float cf = std::cos(fi);
     const float sf = std::sin(fi);
@@ -160,9 +158,7 @@ void ComputeDiametricRingField(float R1, float R2, float H, float r, float z, fl
 
 bool ComputePlateField(float A, float B, float H, float x, float y, float z, float& Hx, float& Hy, float& Hz)
 {
-    const auto near = [](float v, float half) {
-        return std::fabs(v - half) <= 0.01 || std::fabs(v + half) <= 0.01;
-    };
+    const auto near = [](float v, float half) { return std::fabs(v - half) <= 0.01 || std::fabs(v + half) <= 0.01; };
     const bool nearZ = near(z, H / 2.0f);
     if (nearZ && near(x, B / 2.0f) && near(y, A / 2.0f)) {
         return false;
@@ -179,21 +175,21 @@ bool ComputePlateField(float A, float B, float H, float x, float y, float z, flo
     const auto ty = [&](float X, float Y, float Z) -> double { return std::log(std::fabs(X + R(X, Y, Z))); };
     const double k = -0.07957747154594767;
     if (!nearZ) {
-        const double s = tz(Xp, Yp, Zp) - tz(Xp, Ym, Zp) + tz(Xm, Ym, Zp) - tz(Xm, Yp, Zp) -
-                         tz(Xp, Yp, Zm) + tz(Xp, Ym, Zm) - tz(Xm, Ym, Zm) + tz(Xm, Yp, Zm);
+        const double s = tz(Xp, Yp, Zp) - tz(Xp, Ym, Zp) + tz(Xm, Ym, Zp) - tz(Xm, Yp, Zp) - tz(Xp, Yp, Zm) +
+                         tz(Xp, Ym, Zm) - tz(Xm, Ym, Zm) + tz(Xm, Yp, Zm);
         Hz = static_cast<float>(k * s);
     }
-    const double sx = tx(Xp, Yp, Zp) - tx(Xp, Ym, Zp) - tx(Xm, Yp, Zp) + tx(Xm, Ym, Zp) -
-                      tx(Xp, Yp, Zm) + tx(Xp, Ym, Zm) + tx(Xm, Yp, Zm) - tx(Xm, Ym, Zm);
-    const double sy = ty(Xp, Yp, Zp) - ty(Xp, Ym, Zp) - ty(Xm, Yp, Zp) + ty(Xm, Ym, Zp) -
-                      ty(Xp, Yp, Zm) + ty(Xp, Ym, Zm) + ty(Xm, Yp, Zm) - ty(Xm, Ym, Zm);
+    const double sx = tx(Xp, Yp, Zp) - tx(Xp, Ym, Zp) - tx(Xm, Yp, Zp) + tx(Xm, Ym, Zp) - tx(Xp, Yp, Zm) +
+                      tx(Xp, Ym, Zm) + tx(Xm, Yp, Zm) - tx(Xm, Ym, Zm);
+    const double sy = ty(Xp, Yp, Zp) - ty(Xp, Ym, Zp) - ty(Xm, Yp, Zp) + ty(Xm, Ym, Zp) - ty(Xp, Yp, Zm) +
+                      ty(Xp, Ym, Zm) + ty(Xm, Yp, Zm) - ty(Xm, Ym, Zm);
     Hx = -static_cast<float>(k * sx);
     Hy = -static_cast<float>(k * sy);
     return true;
 }
 
-void ComputeSegmentField(float R1, float R2, float H, float fi_c, float r, float z, float fi,
-                         float& Hz, float& Hr, float& H_fi)
+void ComputeSegmentField(float R1, float R2, float H, float fi_c, float r, float z, float fi, float& Hz, float& Hr,
+                         float& H_fi)
 {
     double rd = r;
     if (rd < 0.1) {
@@ -211,9 +207,7 @@ void ComputeSegmentField(float R1, float R2, float H, float fi_c, float r, float
             const double psi = 0.001 * k + 0.0005;
             const double c = std::cos(psi - phi);
             const double s = std::sin(psi - phi);
-            const auto P = [&](float R, double w) {
-                return RingTerm(R, rho, w, w * w, c, s, R * R, 2.0f * R);
-            };
+            const auto P = [&](float R, double w) { return RingTerm(R, rho, w, w * w, c, s, R * R, 2.0f * R); };
             sum += 0.001 * ((P(R2, zt) - P(R1, zt)) - (P(R2, zb) - P(R1, zb)));
         }
         return -0.079 * sum;
@@ -224,8 +218,8 @@ void ComputeSegmentField(float R1, float R2, float H, float fi_c, float r, float
     H_fi = static_cast<float>(-(u0 - U(rd, zd, fid + 0.01)) / (0.01 * rd));
 }
 
-void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z,
-                           float& Hx, float& Hy, float& Hz)
+void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z, float& Hx, float& Hy,
+                           float& Hz)
 {
     const float b2 = b / 2.0f;
     const float c2 = c / 2.0f;
@@ -300,8 +294,8 @@ void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x,
             const double den = static_cast<double>(zeta) * std::sqrt(Lp * Lp + (Y - yd) * (Y - yd) + z2);
             return std::atan(num / den);
         };
-        const double Sz = -At(b2, 0.0f) + At(b2, -a) + At(-b2, 0.0f) - At(-b2, -a) + Bt(1.0, hd) +
-                          Bt(-1.0, hd) - Bt(1.0, 0.0) - Bt(-1.0, 0.0);
+        const double Sz = -At(b2, 0.0f) + At(b2, -a) + At(-b2, 0.0f) - At(-b2, -a) + Bt(1.0, hd) + Bt(-1.0, hd) -
+                          Bt(1.0, 0.0) - Bt(-1.0, 0.0);
         return Face{X1 + X2 - X3, Y1 + Y2 + Y3 + Y4, Sz};
     };
     const Face top = face(H / 2.0f);

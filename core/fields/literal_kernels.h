@@ -14,15 +14,14 @@ namespace korvex::literal {
 
 void ComputeAxialRingField(float R1, float R2, float H, float r, float z, float& Hz, float& Hr);
 void ComputeRadialRingField(float R1, float R2, float H, float r, float z, float& Hz, float& Hr);
-void ComputeDiametricRingField(float R1, float R2, float H, float r, float z, float fi, float& Hz,
-                               float& Hr, float& H_fi);
+void ComputeDiametricRingField(float R1, float R2, float H, float r, float z, float fi, float& Hz, float& Hr,
+                               float& H_fi);
 // Hz is left unwritten within 0.01 of a face plane, nothing is written when
 // the point is refused.
-bool ComputePlateField(float A, float B, float H, float x, float y, float z, float& Hx, float& Hy,
-                       float& Hz);
-void ComputeSegmentField(float R1, float R2, float H, float fi_c, float r, float z, float fi,
-                         float& Hz, float& Hr, float& H_fi);
-void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z,
-                           float& Hx, float& Hy, float& Hz);
+bool ComputePlateField(float A, float B, float H, float x, float y, float z, float& Hx, float& Hy, float& Hz);
+void ComputeSegmentField(float R1, float R2, float H, float fi_c, float r, float z, float fi, float& Hz, float& Hr,
+                         float& H_fi);
+void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z, float& Hx, float& Hy,
+                           float& Hz);
 
 }  // namespace korvex::literal

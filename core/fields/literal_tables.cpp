@@ -13,8 +13,8 @@ namespace korvex::literal {
 
 KernelSet FastKernels()
 {
-    return {korvex::ComputeAxialRingField,     korvex::ComputeRadialRingField, korvex::ComputeDiametricRingField,
-            korvex::ComputePlateField,         korvex::ComputeSegmentField,    korvex::ComputeTrapezoidField};
+    return {korvex::ComputeAxialRingField, korvex::ComputeRadialRingField, korvex::ComputeDiametricRingField,
+            korvex::ComputePlateField,     korvex::ComputeSegmentField,    korvex::ComputeTrapezoidField};
 }
 
 KernelSet LiteralKernels()
@@ -147,8 +147,7 @@ bool Driver(int type, const KernelSet& k, const ElementParams& p, const Material
 }  // namespace
 
 bool CalculateFieldTables(const KernelSet& kernels, int type, const ElementParams& params,
-                          const MaterialRecord& material, FieldTableSet& tables,
-                          const std::filesystem::path& directory)
+                          const MaterialRecord& material, FieldTableSet& tables, const std::filesystem::path& directory)
 {
     tables.pHrData.clear();
     tables.pHzData.clear();

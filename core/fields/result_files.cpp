@@ -15,8 +15,8 @@ void AppendTableNumber(std::string& text, float value)
     }
     char digits[32];
     // std::to_chars with a precision formats as printf does in the "C" locale.
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
-                                   std::chars_format::general, 6).ptr;
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<double>(value), std::chars_format::general, 6).ptr;
     text.append(digits, end);
 }
 

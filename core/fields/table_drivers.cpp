@@ -50,9 +50,9 @@ void WriteTable(ResultFile& file, const char* cornerLabel, const FieldTableSet& 
 bool AllocatedFor(const FieldTableSet& t, std::int64_t n1, std::int64_t n2, int tableCount)
 {
     const auto cells = static_cast<std::size_t>(t.nAlloc1) * static_cast<std::size_t>(t.nAlloc2);
-    return n1 >= 1 && n2 >= 1 && n1 <= t.nAlloc1 && n2 <= t.nAlloc2 && t.pAxis1.size() >= static_cast<std::size_t>(n1) &&
-           t.pAxis2.size() >= static_cast<std::size_t>(n2) && t.pHrData.size() >= cells && t.pHzData.size() >= cells &&
-           (tableCount == 2 || t.pHfiData.size() >= cells);
+    return n1 >= 1 && n2 >= 1 && n1 <= t.nAlloc1 && n2 <= t.nAlloc2 &&
+           t.pAxis1.size() >= static_cast<std::size_t>(n1) && t.pAxis2.size() >= static_cast<std::size_t>(n2) &&
+           t.pHrData.size() >= cells && t.pHzData.size() >= cells && (tableCount == 2 || t.pHfiData.size() >= cells);
 }
 
 // The steps every driver shares. `centre` is the component N is taken from
@@ -114,30 +114,28 @@ constexpr const char* kCartesian = "Y \\ X";
 
 }  // namespace
 
-bool TabulateAxialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r,
-                       float z_beg, float z_end, float step_z)
+bool TabulateAxialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r, float z_beg,
+                       float z_end, float step_z)
 {
     float Hz, Hr;
     ComputeAxialRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, Hz, Hr);
-    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hz,
-                    [&](float r, float z) {
-                        Components c;
-                        ComputeAxialRingField(R1, R2, H, r, z, c.v[1], c.v[0]);
-                        return c;
-                    });
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hz, [&](float r, float z) {
+        Components c;
+        ComputeAxialRingField(R1, R2, H, r, z, c.v[1], c.v[0]);
+        return c;
+    });
 }
 
-bool TabulateRadialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r,
-                        float z_beg, float z_end, float step_z)
+bool TabulateRadialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r, float z_beg,
+                        float z_end, float step_z)
 {
     float Hz, Hr;
     ComputeRadialRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, Hz, Hr);
-    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hr,
-                    [&](float r, float z) {
-                        Components c;
-                        ComputeRadialRingField(R1, R2, H, r, z, c.v[1], c.v[0]);
-                        return c;
-                    });
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hr, [&](float r, float z) {
+        Components c;
+        ComputeRadialRingField(R1, R2, H, r, z, c.v[1], c.v[0]);
+        return c;
+    });
 }
 
 bool TabulateDiametricRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r,
@@ -145,16 +143,15 @@ bool TabulateDiametricRing(TableRun& run, float R1, float R2, float H, float r_b
 {
     float Hz, Hr, Hfi;
     ComputeDiametricRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, 1.5707964f, Hz, Hr, Hfi);
-    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 3, kCylindrical, Hfi,
-                    [&](float r, float z) {
-                        Components c;
-                        ComputeDiametricRingField(R1, R2, H, r, z, fi_a, c.v[1], c.v[0], c.v[2]);
-                        return c;
-                    });
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 3, kCylindrical, Hfi, [&](float r, float z) {
+        Components c;
+        ComputeDiametricRingField(R1, R2, H, r, z, fi_a, c.v[1], c.v[0], c.v[2]);
+        return c;
+    });
 }
 
-bool TabulatePlate(TableRun& run, float A, float B, float H, float X1_beg, float X1_end, float step_X1,
-                   float Y1_beg, float Y1_end, float step_Y1, float Z1)
+bool TabulatePlate(TableRun& run, float A, float B, float H, float X1_beg, float X1_end, float step_X1, float Y1_beg,
+                   float Y1_end, float step_Y1, float Z1)
 {
     // Components the kernel leaves unwritten keep NaN: a refused point, and
     // Hz within 0.01 of a face plane, have no value.
@@ -170,17 +167,16 @@ bool TabulatePlate(TableRun& run, float A, float B, float H, float X1_beg, float
                     });
 }
 
-bool TabulateSegment(TableRun& run, float R1, float R2, float H, float fi_c, float r_beg, float r_end,
-                     float step_r, float z_beg, float z_end, float step_z, float fi_a)
+bool TabulateSegment(TableRun& run, float R1, float R2, float H, float fi_c, float r_beg, float r_end, float step_r,
+                     float z_beg, float z_end, float step_z, float fi_a)
 {
     float Hz, Hr, Hfi;
     ComputeSegmentField(R1, R2, H, fi_c, (R1 + R2) / 2.0f, 0.0f, 0.0f, Hz, Hr, Hfi);
-    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 3, kCylindrical, Hr,
-                    [&](float r, float z) {
-                        Components c;
-                        ComputeSegmentField(R1, R2, H, fi_c, r, z, fi_a, c.v[1], c.v[0], c.v[2]);
-                        return c;
-                    });
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 3, kCylindrical, Hr, [&](float r, float z) {
+        Components c;
+        ComputeSegmentField(R1, R2, H, fi_c, r, z, fi_a, c.v[1], c.v[0], c.v[2]);
+        return c;
+    });
 }
 
 bool TabulateTrapezoid(TableRun& run, float a, float b, float c, float H, float F, float X1_beg, float X1_end,

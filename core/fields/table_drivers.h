@@ -55,16 +55,16 @@ struct TableRun {
     unsigned threads;  // threads evaluating the grid, at least 1
 };
 
-bool TabulateAxialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r,
-                       float z_beg, float z_end, float step_z);
-bool TabulateRadialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r,
-                        float z_beg, float z_end, float step_z);
+bool TabulateAxialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r, float z_beg,
+                       float z_end, float step_z);
+bool TabulateRadialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r, float z_beg,
+                        float z_end, float step_z);
 bool TabulateDiametricRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r,
                            float z_beg, float z_end, float step_z, float fi_a);
-bool TabulatePlate(TableRun& run, float A, float B, float H, float X1_beg, float X1_end, float step_X1,
-                   float Y1_beg, float Y1_end, float step_Y1, float Z1);
-bool TabulateSegment(TableRun& run, float R1, float R2, float H, float fi_c, float r_beg, float r_end,
-                     float step_r, float z_beg, float z_end, float step_z, float fi_a);
+bool TabulatePlate(TableRun& run, float A, float B, float H, float X1_beg, float X1_end, float step_X1, float Y1_beg,
+                   float Y1_end, float step_Y1, float Z1);
+bool TabulateSegment(TableRun& run, float R1, float R2, float H, float fi_c, float r_beg, float r_end, float step_r,
+                     float z_beg, float z_end, float step_z, float fi_a);
 bool TabulateTrapezoid(TableRun& run, float a, float b, float c, float H, float F, float X1_beg, float X1_end,
                        float step_X1, float Y1_beg, float Y1_end, float step_Y1, float Z1);
 

@@ -20,8 +20,7 @@ double CircleCentreSum(double a1, double a2, double a3, double b1, double b2, do
     return (s1 * b2 + s2 * b3 + s3 * b1) - (s1 * b3 + s2 * b1 + s3 * b2);
 }
 
-void CircleThroughThreePoints(Circle& circle, double x1, double y1, double x2, double y2,
-                              double x3, double y3)
+void CircleThroughThreePoints(Circle& circle, double x1, double y1, double x2, double y2, double x3, double y3)
 {
     const double d12 = PointDistance(x1, y1, x2, y2);
     const double d13 = PointDistance(x1, y1, x3, y3);

@@ -30,8 +30,7 @@ double CircleCentreSum(double a1, double a2, double a3, double b1, double b2, do
 
 // The circle through three points, all in double. Collinear points give a
 // division by zero; no catalogue record has them.
-void CircleThroughThreePoints(Circle& circle, double x1, double y1, double x2, double y2,
-                              double x3, double y3);
+void CircleThroughThreePoints(Circle& circle, double x1, double y1, double x2, double y2, double x3, double y3);
 
 // 4*pi*M form -> induction form, in place, 32-bit integers:
 // M2 -= H2, M3 -= H3, M4 -= H4, Mc = -Hc. Apply at most once to a copy.

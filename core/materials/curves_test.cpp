@@ -64,14 +64,13 @@ TEST_P(MagnetCurveBTest, Yund4InductionForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, MagnetCurveBTest,
-                         ::testing::Values(CurvePoint{0.0f, 5000.0f},   // remanence
-                                           CurvePoint{88.0f, 4512.0f},  // end of first segment
+                         ::testing::Values(CurvePoint{0.0f, 5000.0f},    // remanence
+                                           CurvePoint{88.0f, 4512.0f},   // end of first segment
                                            CurvePoint{530.0f, -530.0f},  // Mc = -Hc
                                            CurvePoint{50.5f, 0x1.26ff46p+12f},
                                            CurvePoint{150.0f, 0x1.f8609p+11f},  // arc
                                            CurvePoint{277.0f, 2923.0f},         // arc through H3
-                                           CurvePoint{300.0f, 0x1.50e5dcp+11f},
-                                           CurvePoint{450.0f, 0x1.7403d2p+9f}));
+                                           CurvePoint{300.0f, 0x1.50e5dcp+11f}, CurvePoint{450.0f, 0x1.7403d2p+9f}));
 
 TEST(MagnetCurveBFarSideTest, UpperHalfEvenWhereTheArcBendsDown)
 {
@@ -93,11 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Pieces, SteelCurveBTest,
                          ::testing::Values(CurvePoint{0.0f, 0.0f}, CurvePoint{3.0f, 6480.0f},
                                            CurvePoint{-6.25f, -13500.0f}, CurvePoint{6.25f, 13500.0f},
                                            // just above 6.25 the upper half of the circle: a jump
-                                           CurvePoint{0x1.900002p+2f, 0x1.ababeep+13f},
-                                           CurvePoint{12.5f, 14500.0f}, CurvePoint{20.0f, 0x1.d2b456p+13f},
-                                           CurvePoint{31.25f, 15400.0f}, CurvePoint{100.0f, 15468.75f},
-                                           CurvePoint{131.25f, 15500.0f}, CurvePoint{231.25f, 15600.0f},
-                                           CurvePoint{1000.0f, 16368.75f}));
+                                           CurvePoint{0x1.900002p+2f, 0x1.ababeep+13f}, CurvePoint{12.5f, 14500.0f},
+                                           CurvePoint{20.0f, 0x1.d2b456p+13f}, CurvePoint{31.25f, 15400.0f},
+                                           CurvePoint{100.0f, 15468.75f}, CurvePoint{131.25f, 15500.0f},
+                                           CurvePoint{231.25f, 15600.0f}, CurvePoint{1000.0f, 16368.75f}));
 
 struct OperatingCase {
     int grade;
@@ -121,42 +119,39 @@ TEST_P(OperatingPointTest, MatchesSinglePrecisionReference)
     EXPECT_EQ(OperatingPointM(r, c.s), c.M) << "grade " << c.grade << ", s = " << c.s;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, OperatingPointTest,
-    ::testing::Values(
-        // ЮНД4, last segment (q2 = 5 >= 2): 1060000 / 2268
-        OperatingCase{0, 2.0f, 0x1.d35f44p+8f, 0x1.d35f44p+9f},
-        // ЮНД4 on the arc; the exact crossing is 299.798, the single-precision
-        // circle gives 299.79913
-        OperatingCase{0, 10.0f, 0x1.2bcc94p+8f, 0x1.76bfb8p+11f},
-        // ЮНД4, first segment: 440000 / 5680
-        OperatingCase{0, 60.0f, 0x1.35dbf2p+6f, 0x1.227e32p+12f},
-        // КС37: the integer quotient 7500/3456 = 2 sends s = 2 to the first
-        // segment's line continued past H4
-        OperatingCase{23, 2.0f, 0x1.d3b76ep+11f, 0x1.d3b76ep+12f},
-        OperatingCase{23, 1.5f, 0x1.306388p+12f, 0x1.c8954cp+12f},
-        // 6БИ240, q4 = q2 = 0: always the first segment
-        OperatingCase{36, 1.5f, 0x1.17f786p+10f, 0x1.a3f348p+10f}));
+INSTANTIATE_TEST_SUITE_P(Examples, OperatingPointTest,
+                         ::testing::Values(
+                             // ЮНД4, last segment (q2 = 5 >= 2): 1060000 / 2268
+                             OperatingCase{0, 2.0f, 0x1.d35f44p+8f, 0x1.d35f44p+9f},
+                             // ЮНД4 on the arc; the exact crossing is 299.798, the single-precision
+                             // circle gives 299.79913
+                             OperatingCase{0, 10.0f, 0x1.2bcc94p+8f, 0x1.76bfb8p+11f},
+                             // ЮНД4, first segment: 440000 / 5680
+                             OperatingCase{0, 60.0f, 0x1.35dbf2p+6f, 0x1.227e32p+12f},
+                             // КС37: the integer quotient 7500/3456 = 2 sends s = 2 to the first
+                             // segment's line continued past H4
+                             OperatingCase{23, 2.0f, 0x1.d3b76ep+11f, 0x1.d3b76ep+12f},
+                             OperatingCase{23, 1.5f, 0x1.306388p+12f, 0x1.c8954cp+12f},
+                             // 6БИ240, q4 = q2 = 0: always the first segment
+                             OperatingCase{36, 1.5f, 0x1.17f786p+10f, 0x1.a3f348p+10f}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Unlisted, OperatingPointTest,
-    ::testing::Values(OperatingCase{3, 7.0f, 0x1.1159dp+9f, 0x1.de5d2cp+11f},
-                      OperatingCase{15, 12.25f, 0x1.87e57cp+9f, 0x1.2c0bb2p+13f},
-                      OperatingCase{24, 1.75f, 0x1.1968eap+12f, 0x1.ec779ap+12f},
-                      OperatingCase{40, 4.5f, 0x1.fea368p+8f, 0x1.1f3beap+11f},
-                      OperatingCase{57, 1.2f, 0x1.c3eaap+10f, 0x1.0f266p+11f},
-                      OperatingCase{62, 2.5f, 0x1.7fb70cp+10f, 0x1.dfa4dp+11f},
-                      OperatingCase{20, 9.0f, 0x1.0180fp+10f, 0x1.21b10ep+13f}));
+INSTANTIATE_TEST_SUITE_P(Unlisted, OperatingPointTest,
+                         ::testing::Values(OperatingCase{3, 7.0f, 0x1.1159dp+9f, 0x1.de5d2cp+11f},
+                                           OperatingCase{15, 12.25f, 0x1.87e57cp+9f, 0x1.2c0bb2p+13f},
+                                           OperatingCase{24, 1.75f, 0x1.1968eap+12f, 0x1.ec779ap+12f},
+                                           OperatingCase{40, 4.5f, 0x1.fea368p+8f, 0x1.1f3beap+11f},
+                                           OperatingCase{57, 1.2f, 0x1.c3eaap+10f, 0x1.0f266p+11f},
+                                           OperatingCase{62, 2.5f, 0x1.7fb70cp+10f, 0x1.dfa4dp+11f},
+                                           OperatingCase{20, 9.0f, 0x1.0180fp+10f, 0x1.21b10ep+13f}));
 
 // Slopes at which the integer quotients choose the arc but the load line
 // passes beside its circle: the working point falls back to the straight
 // segment the line meets.
-INSTANTIATE_TEST_SUITE_P(
-    LineMissesTheArc, OperatingPointTest,
-    ::testing::Values(OperatingCase{49, 1.5f, 0x1.bcf812p+10f, 0x1.4dba0ep+11f},   // 25БА150
-                      OperatingCase{49, 1.2f, 0x1.c1fcf2p+10f, 0x1.0dfe2cp+11f},   // 25БА150
-                      OperatingCase{5, 23.1f, 0x1.ab5278p+8f, 0x1.347922p+13f},    // ЮН13ДК24С
-                      OperatingCase{10, 23.2f, 0x1.108ac8p+9f, 0x1.8b2fa2p+13f}));  // ЮН13ДК25А
+INSTANTIATE_TEST_SUITE_P(LineMissesTheArc, OperatingPointTest,
+                         ::testing::Values(OperatingCase{49, 1.5f, 0x1.bcf812p+10f, 0x1.4dba0ep+11f},  // 25БА150
+                                           OperatingCase{49, 1.2f, 0x1.c1fcf2p+10f, 0x1.0dfe2cp+11f},  // 25БА150
+                                           OperatingCase{5, 23.1f, 0x1.ab5278p+8f, 0x1.347922p+13f},   // ЮН13ДК24С
+                                           OperatingCase{10, 23.2f, 0x1.108ac8p+9f, 0x1.8b2fa2p+13f}));  // ЮН13ДК25А
 
 // The chosen piece's line may be met beyond the piece itself (КС37 at s = 2,
 // ferrites with M4/H4 = 1 at s = 1), but the working point is always a finite,
@@ -170,8 +165,7 @@ TEST(OperatingPointTest, EveryGradeHasAFiniteWorkingPoint)
         for (float s = 1.0f; s < 80.0f; s = s < 2.0f ? s + 0.005f : s + 0.03125f) {
             const OperatingPoint p = FindOperatingPoint(r, s);
             ASSERT_TRUE(p.found);
-            ASSERT_TRUE(std::isfinite(p.H) && std::isfinite(p.M))
-                << catalogue.names()[i] << " at s = " << s;
+            ASSERT_TRUE(std::isfinite(p.H) && std::isfinite(p.M)) << catalogue.names()[i] << " at s = " << s;
             ASSERT_GE(p.H, 0.0f) << catalogue.names()[i] << " at s = " << s;
         }
     }

@@ -50,8 +50,7 @@ TEST_F(CatalogueTest, NamesAreDistinct)
 {
     const std::set<std::string> unique(catalogue.names().begin(), catalogue.names().end());
     EXPECT_EQ(unique.size(), catalogue.names().size());
-    for (const char* name : {"ЮНДК35Т5", "ЮНДК35Т5Б", "ЮНДК35Т5БА", "ЮНДК35Т5АА", "КС25Д5Ц2(1)",
-                             "КС25Д5Ц2(5)"}) {
+    for (const char* name : {"ЮНДК35Т5", "ЮНДК35Т5Б", "ЮНДК35Т5БА", "ЮНДК35Т5АА", "КС25Д5Ц2(1)", "КС25Д5Ц2(5)"}) {
         EXPECT_EQ(unique.count(name), 1u) << name;
     }
 }

@@ -11,231 +11,244 @@ namespace korvex::clips {
 namespace {
 
 // 5 bits per channel for the colour statistics.
-int Bin(Rgb c) { return ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3); }
+int Bin(Rgb c)
+{
+    return ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3);
+}
 
 struct Box {
-  std::vector<int> bins;  // occupied histogram bins
+    std::vector<int> bins;  // occupied histogram bins
 };
 
-double Channel(int bin, int ch) { return ((bin >> (10 - 5 * ch)) & 31) * 8 + 4; }
+double Channel(int bin, int ch)
+{
+    return ((bin >> (10 - 5 * ch)) & 31) * 8 + 4;
+}
 
 }  // namespace
 
-Palette BuildPalette(const std::vector<Image>& frames) {
-  std::vector<std::uint64_t> count(1 << 15, 0);
-  std::vector<std::array<std::uint64_t, 3>> sum(1 << 15, {0, 0, 0});
-  for (const Image& f : frames) {
-    for (const Rgb& p : f.pixels) {
-      if (p == kBackground) {
-        continue;
-      }
-      const int b = Bin(p);
-      ++count[b];
-      sum[b][0] += p.r;
-      sum[b][1] += p.g;
-      sum[b][2] += p.b;
+Palette BuildPalette(const std::vector<Image>& frames)
+{
+    std::vector<std::uint64_t> count(1 << 15, 0);
+    std::vector<std::array<std::uint64_t, 3>> sum(1 << 15, {0, 0, 0});
+    for (const Image& f : frames) {
+        for (const Rgb& p : f.pixels) {
+            if (p == kBackground) {
+                continue;
+            }
+            const int b = Bin(p);
+            ++count[b];
+            sum[b][0] += p.r;
+            sum[b][1] += p.g;
+            sum[b][2] += p.b;
+        }
     }
-  }
-  std::vector<Box> boxes(1);
-  for (int b = 0; b < (1 << 15); ++b) {
-    if (count[b] > 0) {
-      boxes[0].bins.push_back(b);
+    std::vector<Box> boxes(1);
+    for (int b = 0; b < (1 << 15); ++b) {
+        if (count[b] > 0) {
+            boxes[0].bins.push_back(b);
+        }
     }
-  }
-  Palette palette{};
-  palette.fill(kBackground);
-  if (boxes[0].bins.empty()) {
-    return palette;
-  }
-  // Split the box with the most pixels along its widest channel until 255 boxes.
-  while (boxes.size() < 255) {
-    int best = -1;
-    std::uint64_t bestCount = 0;
+    Palette palette{};
+    palette.fill(kBackground);
+    if (boxes[0].bins.empty()) {
+        return palette;
+    }
+    // Split the box with the most pixels along its widest channel until 255 boxes.
+    while (boxes.size() < 255) {
+        int best = -1;
+        std::uint64_t bestCount = 0;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (boxes[i].bins.size() < 2) {
+                continue;
+            }
+            std::uint64_t n = 0;
+            for (int b : boxes[i].bins) {
+                n += count[b];
+            }
+            if (n > bestCount) {
+                bestCount = n;
+                best = static_cast<int>(i);
+            }
+        }
+        if (best < 0) {
+            break;
+        }
+        Box& box = boxes[best];
+        int widest = 0;
+        double widestRange = -1;
+        for (int ch = 0; ch < 3; ++ch) {
+            double lo = 1e9, hi = -1e9;
+            for (int b : box.bins) {
+                lo = std::min(lo, Channel(b, ch));
+                hi = std::max(hi, Channel(b, ch));
+            }
+            if (hi - lo > widestRange) {
+                widestRange = hi - lo;
+                widest = ch;
+            }
+        }
+        std::sort(box.bins.begin(), box.bins.end(),
+                  [widest](int a, int b) { return Channel(a, widest) < Channel(b, widest); });
+        std::uint64_t half = 0;
+        for (int b : box.bins) {
+            half += count[b];
+        }
+        half /= 2;
+        std::uint64_t acc = 0;
+        std::size_t cut = 1;
+        for (std::size_t i = 0; i + 1 < box.bins.size(); ++i) {
+            acc += count[box.bins[i]];
+            cut = i + 1;
+            if (acc >= half) {
+                break;
+            }
+        }
+        Box upper;
+        upper.bins.assign(box.bins.begin() + static_cast<std::ptrdiff_t>(cut), box.bins.end());
+        box.bins.resize(cut);
+        boxes.push_back(std::move(upper));
+    }
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-      if (boxes[i].bins.size() < 2) {
-        continue;
-      }
-      std::uint64_t n = 0;
-      for (int b : boxes[i].bins) {
-        n += count[b];
-      }
-      if (n > bestCount) {
-        bestCount = n;
-        best = static_cast<int>(i);
-      }
+        std::uint64_t n = 0, r = 0, g = 0, b = 0;
+        for (int bin : boxes[i].bins) {
+            n += count[bin];
+            r += sum[bin][0];
+            g += sum[bin][1];
+            b += sum[bin][2];
+        }
+        palette[i + 1] = {static_cast<std::uint8_t>((r + n / 2) / n), static_cast<std::uint8_t>((g + n / 2) / n),
+                          static_cast<std::uint8_t>((b + n / 2) / n)};
     }
-    if (best < 0) {
-      break;
-    }
-    Box& box = boxes[best];
-    int widest = 0;
-    double widestRange = -1;
-    for (int ch = 0; ch < 3; ++ch) {
-      double lo = 1e9, hi = -1e9;
-      for (int b : box.bins) {
-        lo = std::min(lo, Channel(b, ch));
-        hi = std::max(hi, Channel(b, ch));
-      }
-      if (hi - lo > widestRange) {
-        widestRange = hi - lo;
-        widest = ch;
-      }
-    }
-    std::sort(box.bins.begin(), box.bins.end(),
-              [widest](int a, int b) { return Channel(a, widest) < Channel(b, widest); });
-    std::uint64_t half = 0;
-    for (int b : box.bins) {
-      half += count[b];
-    }
-    half /= 2;
-    std::uint64_t acc = 0;
-    std::size_t cut = 1;
-    for (std::size_t i = 0; i + 1 < box.bins.size(); ++i) {
-      acc += count[box.bins[i]];
-      cut = i + 1;
-      if (acc >= half) {
-        break;
-      }
-    }
-    Box upper;
-    upper.bins.assign(box.bins.begin() + static_cast<std::ptrdiff_t>(cut), box.bins.end());
-    box.bins.resize(cut);
-    boxes.push_back(std::move(upper));
-  }
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    std::uint64_t n = 0, r = 0, g = 0, b = 0;
-    for (int bin : boxes[i].bins) {
-      n += count[bin];
-      r += sum[bin][0];
-      g += sum[bin][1];
-      b += sum[bin][2];
-    }
-    palette[i + 1] = {static_cast<std::uint8_t>((r + n / 2) / n), static_cast<std::uint8_t>((g + n / 2) / n),
-                      static_cast<std::uint8_t>((b + n / 2) / n)};
-  }
-  return palette;
+    return palette;
 }
 
-std::vector<std::uint8_t> MapToPalette(const Image& frame, const Palette& palette) {
-  std::vector<std::uint8_t> out(frame.pixels.size());
-  std::vector<int> cache(1 << 15, -1);
-  for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
-    const Rgb p = frame.pixels[i];
-    if (p == kBackground) {
-      out[i] = 0;
-      continue;
-    }
-    const int bin = Bin(p);
-    if (cache[bin] < 0) {
-      int best = 1;
-      long bestD = std::numeric_limits<long>::max();
-      for (int k = 1; k < 256; ++k) {
-        const long dr = static_cast<long>(Channel(bin, 0)) - palette[k].r;
-        const long dg = static_cast<long>(Channel(bin, 1)) - palette[k].g;
-        const long db = static_cast<long>(Channel(bin, 2)) - palette[k].b;
-        const long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-        if (d < bestD) {
-          bestD = d;
-          best = k;
+std::vector<std::uint8_t> MapToPalette(const Image& frame, const Palette& palette)
+{
+    std::vector<std::uint8_t> out(frame.pixels.size());
+    std::vector<int> cache(1 << 15, -1);
+    for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+        const Rgb p = frame.pixels[i];
+        if (p == kBackground) {
+            out[i] = 0;
+            continue;
         }
-      }
-      cache[bin] = best;
+        const int bin = Bin(p);
+        if (cache[bin] < 0) {
+            int best = 1;
+            long bestD = std::numeric_limits<long>::max();
+            for (int k = 1; k < 256; ++k) {
+                const long dr = static_cast<long>(Channel(bin, 0)) - palette[k].r;
+                const long dg = static_cast<long>(Channel(bin, 1)) - palette[k].g;
+                const long db = static_cast<long>(Channel(bin, 2)) - palette[k].b;
+                const long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+                if (d < bestD) {
+                    bestD = d;
+                    best = k;
+                }
+            }
+            cache[bin] = best;
+        }
+        out[i] = static_cast<std::uint8_t>(cache[bin]);
     }
-    out[i] = static_cast<std::uint8_t>(cache[bin]);
-  }
-  return out;
+    return out;
 }
 
-std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint8_t>& indices, int width, int height) {
-  std::vector<std::uint8_t> out;
-  for (int row = height - 1; row >= 0; --row) {
-    const std::uint8_t* line = indices.data() + static_cast<std::size_t>(row) * width;
-    int i = 0;
-    while (i < width) {
-      int run = 1;
-      while (i + run < width && run < 255 && line[i + run] == line[i]) {
-        ++run;
-      }
-      if (run >= 3 || width - i < 3) {
-        // a run, or the last one or two pixels of the row
-        const int n = run >= 3 ? run : 1;
-        out.push_back(static_cast<std::uint8_t>(n));
-        out.push_back(line[i]);
-        i += n;
-        continue;
-      }
-      // literal pixels until a run of three begins
-      int lit = 0;
-      while (i + lit < width && lit < 255) {
-        if (i + lit + 2 < width && line[i + lit] == line[i + lit + 1] && line[i + lit] == line[i + lit + 2]) {
-          break;
+std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint8_t>& indices, int width, int height)
+{
+    std::vector<std::uint8_t> out;
+    for (int row = height - 1; row >= 0; --row) {
+        const std::uint8_t* line = indices.data() + static_cast<std::size_t>(row) * width;
+        int i = 0;
+        while (i < width) {
+            int run = 1;
+            while (i + run < width && run < 255 && line[i + run] == line[i]) {
+                ++run;
+            }
+            if (run >= 3 || width - i < 3) {
+                // a run, or the last one or two pixels of the row
+                const int n = run >= 3 ? run : 1;
+                out.push_back(static_cast<std::uint8_t>(n));
+                out.push_back(line[i]);
+                i += n;
+                continue;
+            }
+            // literal pixels until a run of three begins
+            int lit = 0;
+            while (i + lit < width && lit < 255) {
+                if (i + lit + 2 < width && line[i + lit] == line[i + lit + 1] && line[i + lit] == line[i + lit + 2]) {
+                    break;
+                }
+                ++lit;
+            }
+            if (lit < 3) {
+                for (int k = 0; k < lit; ++k) {
+                    out.push_back(1);
+                    out.push_back(line[i + k]);
+                }
+            } else {
+                out.push_back(0);
+                out.push_back(static_cast<std::uint8_t>(lit));
+                out.insert(out.end(), line + i, line + i + lit);
+                if (lit % 2 != 0) {
+                    out.push_back(0);  // absolute runs end on a 16-bit boundary
+                }
+            }
+            i += lit;
         }
-        ++lit;
-      }
-      if (lit < 3) {
-        for (int k = 0; k < lit; ++k) {
-          out.push_back(1);
-          out.push_back(line[i + k]);
-        }
-      } else {
         out.push_back(0);
-        out.push_back(static_cast<std::uint8_t>(lit));
-        out.insert(out.end(), line + i, line + i + lit);
-        if (lit % 2 != 0) {
-          out.push_back(0);  // absolute runs end on a 16-bit boundary
-        }
-      }
-      i += lit;
+        out.push_back(row == 0 ? 1 : 0);  // end of bitmap after the top row, else end of line
     }
-    out.push_back(0);
-    out.push_back(row == 0 ? 1 : 0);  // end of bitmap after the top row, else end of line
-  }
-  if (height == 0) {
-    out.push_back(0);
-    out.push_back(1);
-  }
-  return out;
+    if (height == 0) {
+        out.push_back(0);
+        out.push_back(1);
+    }
+    return out;
 }
 
 namespace {
 
 class Riff {
- public:
-  void Fourcc(const char* f) { bytes_.insert(bytes_.end(), f, f + 4); }
-  void U32(std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) {
-      bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+public:
+    void Fourcc(const char* f) { bytes_.insert(bytes_.end(), f, f + 4); }
+    void U32(std::uint32_t v)
+    {
+        for (int k = 0; k < 4; ++k) {
+            bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+        }
     }
-  }
-  void U16(std::uint16_t v) {
-    bytes_.push_back(static_cast<std::uint8_t>(v));
-    bytes_.push_back(static_cast<std::uint8_t>(v >> 8));
-  }
-  void Bytes(const std::vector<std::uint8_t>& b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); }
-  // Begins a chunk (or a list) and returns where its size goes.
-  std::size_t Open(const char* id, const char* listType = nullptr) {
-    Fourcc(id);
-    const std::size_t at = bytes_.size();
-    U32(0);
-    if (listType != nullptr) {
-      Fourcc(listType);
+    void U16(std::uint16_t v)
+    {
+        bytes_.push_back(static_cast<std::uint8_t>(v));
+        bytes_.push_back(static_cast<std::uint8_t>(v >> 8));
     }
-    return at;
-  }
-  void Close(std::size_t at) {
-    const std::uint32_t size = static_cast<std::uint32_t>(bytes_.size() - at - 4);
-    for (int k = 0; k < 4; ++k) {
-      bytes_[at + k] = static_cast<std::uint8_t>(size >> (8 * k));
+    void Bytes(const std::vector<std::uint8_t>& b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); }
+    // Begins a chunk (or a list) and returns where its size goes.
+    std::size_t Open(const char* id, const char* listType = nullptr)
+    {
+        Fourcc(id);
+        const std::size_t at = bytes_.size();
+        U32(0);
+        if (listType != nullptr) {
+            Fourcc(listType);
+        }
+        return at;
     }
-    if (size % 2 != 0) {
-      bytes_.push_back(0);
+    void Close(std::size_t at)
+    {
+        const std::uint32_t size = static_cast<std::uint32_t>(bytes_.size() - at - 4);
+        for (int k = 0; k < 4; ++k) {
+            bytes_[at + k] = static_cast<std::uint8_t>(size >> (8 * k));
+        }
+        if (size % 2 != 0) {
+            bytes_.push_back(0);
+        }
     }
-  }
-  std::size_t Size() const { return bytes_.size(); }
-  std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+    std::size_t Size() const { return bytes_.size(); }
+    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
- private:
-  std::vector<std::uint8_t> bytes_;
+private:
+    std::vector<std::uint8_t> bytes_;
 };
 
 constexpr std::uint32_t kAvifHasIndex = 0x10;
@@ -244,117 +257,119 @@ constexpr std::uint32_t kBiRle8 = 1;
 
 }  // namespace
 
-std::vector<std::uint8_t> SerializeAvi(const AviClip& clip) {
-  std::uint32_t largest = 0;
-  for (const auto& f : clip.frames) {
-    largest = std::max(largest, static_cast<std::uint32_t>(f.size()));
-  }
-  const std::uint32_t frames = static_cast<std::uint32_t>(clip.frames.size());
-  const std::uint32_t fps = static_cast<std::uint32_t>(std::max(1, clip.framesPerSecond));
-  const std::uint32_t stride = (static_cast<std::uint32_t>(clip.width) + 3u) & ~3u;
+std::vector<std::uint8_t> SerializeAvi(const AviClip& clip)
+{
+    std::uint32_t largest = 0;
+    for (const auto& f : clip.frames) {
+        largest = std::max(largest, static_cast<std::uint32_t>(f.size()));
+    }
+    const std::uint32_t frames = static_cast<std::uint32_t>(clip.frames.size());
+    const std::uint32_t fps = static_cast<std::uint32_t>(std::max(1, clip.framesPerSecond));
+    const std::uint32_t stride = (static_cast<std::uint32_t>(clip.width) + 3u) & ~3u;
 
-  Riff r;
-  const std::size_t riff = r.Open("RIFF", "AVI ");
-  const std::size_t hdrl = r.Open("LIST", "hdrl");
-  const std::size_t avih = r.Open("avih");
-  r.U32(1000000 / fps);  // microseconds per frame
-  r.U32(largest * fps);  // max bytes per second
-  r.U32(0);              // padding granularity
-  r.U32(kAvifHasIndex);
-  r.U32(frames);
-  r.U32(0);  // initial frames
-  r.U32(1);  // streams
-  r.U32(largest);
-  r.U32(static_cast<std::uint32_t>(clip.width));
-  r.U32(static_cast<std::uint32_t>(clip.height));
-  for (int k = 0; k < 4; ++k) {
+    Riff r;
+    const std::size_t riff = r.Open("RIFF", "AVI ");
+    const std::size_t hdrl = r.Open("LIST", "hdrl");
+    const std::size_t avih = r.Open("avih");
+    r.U32(1000000 / fps);  // microseconds per frame
+    r.U32(largest * fps);  // max bytes per second
+    r.U32(0);              // padding granularity
+    r.U32(kAvifHasIndex);
+    r.U32(frames);
+    r.U32(0);  // initial frames
+    r.U32(1);  // streams
+    r.U32(largest);
+    r.U32(static_cast<std::uint32_t>(clip.width));
+    r.U32(static_cast<std::uint32_t>(clip.height));
+    for (int k = 0; k < 4; ++k) {
+        r.U32(0);
+    }
+    r.Close(avih);
+    const std::size_t strl = r.Open("LIST", "strl");
+    const std::size_t strh = r.Open("strh");
+    r.Fourcc("vids");
+    r.Fourcc("RLE ");
+    r.U32(0);  // flags
+    r.U16(0);  // priority
+    r.U16(0);  // language
+    r.U32(0);  // initial frames
+    r.U32(1);  // scale
+    r.U32(fps);
+    r.U32(0);  // start
+    r.U32(frames);
+    r.U32(largest);
+    r.U32(0xFFFFFFFFu);  // default quality
+    r.U32(0);            // sample size: frames vary
+    r.U16(0);
+    r.U16(0);
+    r.U16(static_cast<std::uint16_t>(clip.width));
+    r.U16(static_cast<std::uint16_t>(clip.height));
+    r.Close(strh);
+    const std::size_t strf = r.Open("strf");
+    r.U32(40);
+    r.U32(static_cast<std::uint32_t>(clip.width));
+    r.U32(static_cast<std::uint32_t>(clip.height));  // positive: bottom-up rows
+    r.U16(1);
+    r.U16(8);
+    r.U32(kBiRle8);
+    r.U32(stride * static_cast<std::uint32_t>(clip.height));
     r.U32(0);
-  }
-  r.Close(avih);
-  const std::size_t strl = r.Open("LIST", "strl");
-  const std::size_t strh = r.Open("strh");
-  r.Fourcc("vids");
-  r.Fourcc("RLE ");
-  r.U32(0);  // flags
-  r.U16(0);  // priority
-  r.U16(0);  // language
-  r.U32(0);  // initial frames
-  r.U32(1);  // scale
-  r.U32(fps);
-  r.U32(0);  // start
-  r.U32(frames);
-  r.U32(largest);
-  r.U32(0xFFFFFFFFu);  // default quality
-  r.U32(0);            // sample size: frames vary
-  r.U16(0);
-  r.U16(0);
-  r.U16(static_cast<std::uint16_t>(clip.width));
-  r.U16(static_cast<std::uint16_t>(clip.height));
-  r.Close(strh);
-  const std::size_t strf = r.Open("strf");
-  r.U32(40);
-  r.U32(static_cast<std::uint32_t>(clip.width));
-  r.U32(static_cast<std::uint32_t>(clip.height));  // positive: bottom-up rows
-  r.U16(1);
-  r.U16(8);
-  r.U32(kBiRle8);
-  r.U32(stride * static_cast<std::uint32_t>(clip.height));
-  r.U32(0);
-  r.U32(0);
-  r.U32(256);
-  r.U32(0);
-  for (const Rgb& c : clip.palette) {
-    r.Bytes({c.b, c.g, c.r, 0});
-  }
-  r.Close(strf);
-  r.Close(strl);
-  r.Close(hdrl);
+    r.U32(0);
+    r.U32(256);
+    r.U32(0);
+    for (const Rgb& c : clip.palette) {
+        r.Bytes({c.b, c.g, c.r, 0});
+    }
+    r.Close(strf);
+    r.Close(strl);
+    r.Close(hdrl);
 
-  const std::size_t movi = r.Open("LIST", "movi");
-  const std::size_t moviData = movi + 4;  // position of the 'movi' type: index offsets count from here
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> index;
-  for (const auto& f : clip.frames) {
-    index.emplace_back(static_cast<std::uint32_t>(r.Size() - moviData), static_cast<std::uint32_t>(f.size()));
-    const std::size_t chunk = r.Open("00dc");
-    r.Bytes(f);
-    r.Close(chunk);
-  }
-  r.Close(movi);
-  const std::size_t idx1 = r.Open("idx1");
-  for (const auto& [offset, size] : index) {
-    r.Fourcc("00dc");
-    r.U32(kAviifKeyframe);
-    r.U32(offset);
-    r.U32(size);
-  }
-  r.Close(idx1);
-  r.Close(riff);
-  return r.Take();
+    const std::size_t movi = r.Open("LIST", "movi");
+    const std::size_t moviData = movi + 4;  // position of the 'movi' type: index offsets count from here
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> index;
+    for (const auto& f : clip.frames) {
+        index.emplace_back(static_cast<std::uint32_t>(r.Size() - moviData), static_cast<std::uint32_t>(f.size()));
+        const std::size_t chunk = r.Open("00dc");
+        r.Bytes(f);
+        r.Close(chunk);
+    }
+    r.Close(movi);
+    const std::size_t idx1 = r.Open("idx1");
+    for (const auto& [offset, size] : index) {
+        r.Fourcc("00dc");
+        r.U32(kAviifKeyframe);
+        r.U32(offset);
+        r.U32(size);
+    }
+    r.Close(idx1);
+    r.Close(riff);
+    return r.Take();
 }
 
-bool WriteAviFile(const std::string& path, const AviClip& clip) {
-  const std::vector<std::uint8_t> bytes = SerializeAvi(clip);
-  const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      return false;
+bool WriteAviFile(const std::string& path, const AviClip& clip)
+{
+    const std::vector<std::uint8_t> bytes = SerializeAvi(clip);
+    const std::string temp = path + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return false;
+        }
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
     }
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
     }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+    return true;
 }
 
 }  // namespace korvex::clips

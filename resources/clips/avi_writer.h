@@ -27,11 +27,11 @@ std::vector<std::uint8_t> MapToPalette(const Image& frame, const Palette& palett
 std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint8_t>& indices, int width, int height);
 
 struct AviClip {
-  int width = 0;
-  int height = 0;
-  int framesPerSecond = 10;
-  Palette palette{};
-  std::vector<std::vector<std::uint8_t>> frames;  // BI_RLE8 coded
+    int width = 0;
+    int height = 0;
+    int framesPerSecond = 10;
+    Palette palette{};
+    std::vector<std::vector<std::uint8_t>> frames;  // BI_RLE8 coded
 };
 
 std::vector<std::uint8_t> SerializeAvi(const AviClip& clip);

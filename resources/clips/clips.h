@@ -23,12 +23,12 @@ inline constexpr int kClipFrames = 36;  // one turn, 10 degrees a frame
 inline constexpr int kClipFramesPerSecond = 10;
 
 struct ClipSpec {
-  std::string file;  // "FS1.avi" ... "s11.avi"
-  int width = 0;
-  int height = 0;
-  double elevationDeg = 25.0;
-  double startAzimuthDeg = 0.0;
-  std::function<Scene()> build;
+    std::string file;  // "FS1.avi" ... "s11.avi"
+    int width = 0;
+    int height = 0;
+    double elevationDeg = 25.0;
+    double startAzimuthDeg = 0.0;
+    std::function<Scene()> build;
 };
 
 // FS1 ... FS6 for the element shapes, S1 ... S9, s10, s11 for the assembly types.

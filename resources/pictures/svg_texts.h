@@ -8,9 +8,9 @@
 namespace korvex::pictures {
 
 struct SvgText {
-  QString text;
-  QString cssClass;    // "dim" for the label of an input box
-  QString fontFamily;
+    QString text;
+    QString cssClass;  // "dim" for the label of an input box
+    QString fontFamily;
 };
 
 // The <text> elements of the resource or file at `path`, in document order;
