@@ -6,8 +6,13 @@
 // -ffp-contract=off and without fast-math.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -113,32 +118,176 @@ struct Face {
     double ww;
 };
 
+// One sample of a potential at distance rho, both radii side by side (lanes
+// R2, R1): the parts that do not depend on the face.
+class PotentialSample {
+public:
+    PotentialSample(const RadiusAtPoint& in, const RadiusAtPoint& out, double rho, double halfRho, double c, double s)
+        : m_rhoS(rho * s),
+          m_halfRhoC(halfRho * c),
+          m_rhoS2(Double2::All(m_rhoS)),
+          m_d(Double2::Of(out.RRplusRho2, in.RRplusRho2) - Double2::Of(out.twoRRho, in.twoRRho) * Double2::All(c)),
+          m_a(Double2::Of(out.R, in.R) - Double2::All(rho * c))
+    {
+    }
+
+    // The arguments of the logarithms and the arc tangent of one face:
+    // (S - w)/(S + w), (R - rho*c) + S and w*(R - rho*c)/((rho*s)*S).
+    struct Arguments {
+        Double2 ratio, sum, arg;
+    };
+
+    [[nodiscard]] Arguments FaceArguments(const Face& f) const
+    {
+        const Double2 w = Double2::All(f.w);
+        const Double2 S = Sqrt(m_d + Double2::All(f.ww));
+        return {(S - w) / (S + w), m_a + S, (w * m_a) / (m_rhoS2 * S)};
+    }
+
+    // P(R2, face) - P(R1, face) from the face's arguments.
+    [[nodiscard]] double FaceDifference(double w, const Arguments& x) const
+    {
+        const double pOut = PotentialTerm(w, x.ratio.lo(), x.sum.lo(), x.arg.lo(), m_halfRhoC, m_rhoS);
+        const double pIn = PotentialTerm(w, x.ratio.hi(), x.sum.hi(), x.arg.hi(), m_halfRhoC, m_rhoS);
+        return pOut - pIn;
+    }
+
+private:
+    double m_rhoS;      // rho*s
+    double m_halfRhoC;  // (0.5*rho)*c
+    Double2 m_rhoS2;
+    Double2 m_d;  // (R*R + rho*rho) - ((2*R)*rho)*c
+    Double2 m_a;  // R - rho*c
+};
+
 // The four terms (R2, upper) - (R1, upper) - ((R2, lower) - (R1, lower)) of
-// one sample of a potential at distance rho; the two radii side by side.
+// one sample of a potential at distance rho.
 inline double FourCorners(const RadiusAtPoint& in, const RadiusAtPoint& out, const Face& up, const Face& lo, double rho,
                           double halfRho, double c, double s)
 {
-    const double rhoC = rho * c;
-    const double rhoS = rho * s;
-    const double halfRhoC = halfRho * c;
-    const Double2 c2 = Double2::All(c);
-    const Double2 rhoS2 = Double2::All(rhoS);
-    const Double2 d = Double2::Of(out.RRplusRho2, in.RRplusRho2) - Double2::Of(out.twoRRho, in.twoRRho) * c2;
-    const Double2 a = Double2::Of(out.R, in.R) - Double2::All(rhoC);
-    const auto pair = [&](const Face& f, double& pOut, double& pIn) {
-        const Double2 w = Double2::All(f.w);
-        const Double2 S = Sqrt(d + Double2::All(f.ww));
-        const Double2 ratio = (S - w) / (S + w);
-        const Double2 sum = a + S;
-        const Double2 arg = (w * a) / (rhoS2 * S);
-        pOut = PotentialTerm(f.w, ratio.lo(), sum.lo(), arg.lo(), halfRhoC, rhoS);
-        pIn = PotentialTerm(f.w, ratio.hi(), sum.hi(), arg.hi(), halfRhoC, rhoS);
-    };
-    double pOutUp, pInUp, pOutLo, pInLo;
-    pair(up, pOutUp, pInUp);
-    pair(lo, pOutLo, pInLo);
-    return (pOutUp - pInUp) - (pOutLo - pInLo);
+    const PotentialSample p(in, out, rho, halfRho, c, s);
+    const PotentialSample::Arguments upper = p.FaceArguments(up);
+    const PotentialSample::Arguments lower = p.FaceArguments(lo);
+    return p.FaceDifference(up.w, upper) - p.FaceDifference(lo.w, lower);
 }
+
+// The distinct values among those of a column's points, told apart by their
+// bits (+0 and -0 are two): points whose values have the same bits share what
+// is computed from them. Add every value, then Seal, then ask for places.
+template <class T>
+class DistinctValues {
+public:
+    void Add(T v) { m_values.push_back(v); }
+
+    void Seal()
+    {
+        std::sort(m_values.begin(), m_values.end(), [](T a, T b) { return Bits(a) < Bits(b); });
+        m_values.erase(std::unique(m_values.begin(), m_values.end(), [](T a, T b) { return Bits(a) == Bits(b); }),
+                       m_values.end());
+    }
+
+    // The place of v, which must have been added, in the sealed list.
+    [[nodiscard]] std::uint32_t IndexOf(T v) const
+    {
+        const auto it =
+            std::lower_bound(m_values.begin(), m_values.end(), v, [](T a, T b) { return Bits(a) < Bits(b); });
+        return static_cast<std::uint32_t>(it - m_values.begin());
+    }
+
+    [[nodiscard]] const std::vector<T>& values() const { return m_values; }
+
+private:
+    static auto Bits(T v)
+    {
+        if constexpr (sizeof(T) == 4) {
+            return std::bit_cast<std::uint32_t>(v);
+        } else {
+            return std::bit_cast<std::uint64_t>(v);
+        }
+    }
+
+    std::vector<T> m_values;
+};
+
+// One face of a potential from its offset alone: every face's square is its
+// offset's square (the offsets (h - zeta) and (zeta - h) square to the same
+// bits).
+inline Face FaceAt(double w)
+{
+    return {w, w * w};
+}
+
+// The sampled face terms of a column of points at one distance rho: the
+// distinct faces of its points, and per sample P(R2, face) - P(R1, face) of
+// each, computed once for all the points that share the face.
+class PotentialFaces {
+public:
+    PotentialFaces(float R1, float R2, double rho, const DistinctValues<double>& offsets)
+        : m_in(MakeRadius(R1, rho)), m_out(MakeRadius(R2, rho)), m_rho(rho), m_halfRho(0.5 * rho)
+    {
+        m_faces.reserve(offsets.values().size());
+        for (const double w : offsets.values()) {
+            m_faces.push_back(FaceAt(w));
+        }
+        m_arguments.resize(m_faces.size());
+        m_difference.resize(m_faces.size());
+    }
+
+    // Square roots and quotients of every face first, the calls after them:
+    // the calls then do not wait for the roots.
+    void Sample(double c, double s)
+    {
+        const PotentialSample p(m_in, m_out, m_rho, m_halfRho, c, s);
+        for (std::size_t f = 0; f < m_faces.size(); ++f) {
+            m_arguments[f] = p.FaceArguments(m_faces[f]);
+        }
+        for (std::size_t f = 0; f < m_faces.size(); ++f) {
+            m_difference[f] = p.FaceDifference(m_faces[f].w, m_arguments[f]);
+        }
+    }
+
+    // This sample's P(R2, face) - P(R1, face) of a face by its place.
+    [[nodiscard]] double Difference(std::uint32_t face) const { return m_difference[face]; }
+
+private:
+    RadiusAtPoint m_in, m_out;
+    double m_rho, m_halfRho;
+    std::vector<Face> m_faces;
+    std::vector<PotentialSample::Arguments> m_arguments;
+    std::vector<double> m_difference;
+};
+
+// One potential sum per point of a column: sum += 0.001*(D(upper) - D(lower))
+// per sample, in the order of the samples, with D from the point's faces.
+class PotentialSums {
+public:
+    PotentialSums(const PotentialFaces& faces, std::size_t points) : m_faces(faces)
+    {
+        m_upper.reserve(points);
+        m_lower.reserve(points);
+        m_sum.assign(points, 0.0);
+    }
+
+    void AddPoint(std::uint32_t upper, std::uint32_t lower)
+    {
+        m_upper.push_back(upper);
+        m_lower.push_back(lower);
+    }
+
+    void Accumulate()
+    {
+        for (std::size_t j = 0; j < m_sum.size(); ++j) {
+            m_sum[j] += 0.001 * (m_faces.Difference(m_upper[j]) - m_faces.Difference(m_lower[j]));
+        }
+    }
+
+    [[nodiscard]] double operator[](std::size_t j) const { return m_sum[j]; }
+
+private:
+    const PotentialFaces& m_faces;
+    std::vector<std::uint32_t> m_upper, m_lower;
+    std::vector<double> m_sum;
+};
 
 // FourCorners where it is not finite: the terms' limits, and NaN where the
 // logarithms of a vanishing distance do not cancel.
