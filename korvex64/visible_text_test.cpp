@@ -17,8 +17,8 @@ namespace {
 
 using test::ElementWindowsTest;
 
-constexpr int kKS37 = 23;      // a rare-earth grade: the catalogue's largest results
-constexpr int kYuNDK18 = 3;    // a cast alloy
+constexpr int kKS37 = 23;    // a rare-earth grade: the catalogue's largest results
+constexpr int kYuNDK18 = 3;  // a cast alloy
 
 // The box shows `text` from its first character; where it is cut, its
 // tooltip holds the whole text.
@@ -51,7 +51,8 @@ TEST_P(ElementResultBoxes, ShowTheirNumbersFromTheFirstDigit)
     const ElementCase& c = GetParam();
     CEType1Dlg* dlg = OpenCalculated(c.type, c.material, c.inputs);
     ASSERT_NE(dlg, nullptr);
-    EXPECT_TRUE(dlg->GetDlgItemText(IDC_RESULT_MD).startsWith(c.md)) << dlg->GetDlgItemText(IDC_RESULT_MD).toStdString();
+    EXPECT_TRUE(dlg->GetDlgItemText(IDC_RESULT_MD).startsWith(c.md))
+        << dlg->GetDlgItemText(IDC_RESULT_MD).toStdString();
     ExpectReadable(dlg, IDC_RESULT_N, "N");
     ExpectReadable(dlg, IDC_RESULT_MD, "Md");
     ExpectReadable(dlg, IDC_RESULT_HD, "Hd");
@@ -96,9 +97,9 @@ TEST_F(AssemblyResultBoxes, ShowTheirNumbersFromTheFirstDigit)
         int type;
         QStringList inputs;
     };
-    for (const Case& c : {Case{1, {"0.1", "1", "5", "3", "1", "1", "1", "1", "2", "1"}},
-                          Case{10, {"4", "2.2", "2", "0.5", "2.5", "6", "1", "2", "1"}},
-                          Case{11, {"2", "2", "4", "1", "1", "0.5"}}}) {
+    for (const Case& c :
+         {Case{1, {"0.1", "1", "5", "3", "1", "1", "1", "1", "2", "1"}},
+          Case{10, {"4", "2.2", "2", "0.5", "2.5", "6", "1", "2", "1"}}, Case{11, {"2", "2", "4", "1", "1", "0.5"}}}) {
         auto* dlg = ChooseAndOpen<CSType1Dlg>(OpenChooser<CMagnSystemsDlg>(), c.type, kKS37);
         ASSERT_NE(dlg, nullptr);
         TypeInto(dlg, kSlotBoxes, c.inputs);
