@@ -34,7 +34,7 @@ private:
 // Calls body(index) once for every index in [0, count) on up to `threads`
 // threads, the calling thread among them, and returns when every call has
 // returned. Indices are handed out in small chunks as threads become free,
-// so the order of the calls is unspecified: body must write only what belongs
+// so the calls come in no fixed order: body must write only what belongs
 // to its own index. When the system cannot start another thread, the threads
 // already running (at least the calling one) do all the work.
 //
