@@ -77,8 +77,7 @@ struct ColumnCheck {
     int components;
     int againstLiteral = 0;
 
-    void Expect(const Components& column, const Components& point, const Components& literal,
-                const std::string& where)
+    void Expect(const Components& column, const Components& point, const Components& literal, const std::string& where)
     {
         bool literalFinite = true;
         for (int k = 0; k < components; ++k) {
