@@ -1,15 +1,79 @@
 #include "dialogkit/controls.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <utility>
 
 namespace dlgkit {
 
+namespace {
+
+// Styles that open a drop-down list as a menu over the box show every item,
+// however many; this one opens it as a list below the box that honours the
+// number of visible rows.
+class ListPopupStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle* ListPopup()
+{
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        // A style of the application's kind of its own: the proxy owns its base.
+        style = new ListPopupStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+// Room for text in an edit box, as QLineEdit lays it out: the style's
+// contents rectangle less the text margins and the box's own margin of two
+// pixels on each side.
+int EditTextRoom(const QLineEdit& edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (edit.isReadOnly()) {
+        option.state |= QStyle::State_ReadOnly;
+    }
+    const QRect contents =
+        edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit).marginsRemoved(edit.textMargins());
+    constexpr int kInnerMargin = 2;
+    return contents.width() - 2 * kInnerMargin;
+}
+
+void RefreshCutTip(QLineEdit& edit)
+{
+    edit.setToolTip(EditShowsWholeText(edit) ? QString() : edit.text());
+}
+
+}  // namespace
+
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
 {
+    setStyle(ListPopup());
+    setMaxVisibleItems(kDropDownRows);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
         if (m_silent == 0) {
             emit selChange();
@@ -69,6 +133,26 @@ QString MaskedEdit::validChars() const
 {
     const auto* v = qobject_cast<const ValidCharsValidator*>(validator());
     return v != nullptr ? v->validChars() : QString();
+}
+
+void SetEditText(QLineEdit& edit, const QString& text)
+{
+    edit.setText(text);
+    edit.setCursorPosition(0);
+    RefreshCutTip(edit);
+}
+
+bool EditShowsWholeText(const QLineEdit& edit)
+{
+    // As QLineEdit measures it: the text and the cursor's pixel.
+    const int needed = edit.fontMetrics().horizontalAdvance(edit.text()) + 1;
+    return edit.text().isEmpty() || needed <= EditTextRoom(edit);
+}
+
+void TipWhenCut(QLineEdit& edit)
+{
+    QObject::connect(&edit, &QLineEdit::textChanged, &edit, [&edit] { RefreshCutTip(edit); });
+    RefreshCutTip(edit);
 }
 
 ListView::ListView(bool singleSelection, QWidget* parent) : QTreeView(parent), m_items(new QStandardItemModel(this))

@@ -17,9 +17,12 @@
 
 namespace dlgkit {
 
+inline constexpr int kDropDownRows = 20;
+
 // A drop-down list. Filling and selecting from code never notifies; a
 // selection the user changes (mouse or arrow keys) emits selChange() once per
-// change. Freshly filled, it has no selection.
+// change. Freshly filled, it has no selection. Its list opens below the box,
+// at most kDropDownRows rows tall, with a scroll bar for the rest.
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -60,6 +63,17 @@ public:
     explicit MaskedEdit(const QString& validChars, QWidget* parent = nullptr);
     [[nodiscard]] QString validChars() const;
 };
+
+// The text a program puts into an edit box: the box shows it from its first
+// character (the cursor at the start), so that a number too long for its box
+// shows its leading digits, never only its tail.
+void SetEditText(QLineEdit& edit, const QString& text);
+// Whether the box shows all of its text, by the font's metrics against the
+// room the box leaves for text.
+[[nodiscard]] bool EditShowsWholeText(const QLineEdit& edit);
+// Keeps the box's tooltip the whole text while the text is wider than the
+// box (and no tooltip while it fits), whoever sets the text.
+void TipWhenCut(QLineEdit& edit);
 
 // A report-style list: columns with headers, rows of a label and sub-items.
 // It holds its rows itself (InsertColumn, InsertItem, SetItemText), or it

@@ -1,12 +1,16 @@
 #include "dialogkit/controls.h"
 #include "dialogkit/dialog.h"
+#include "dialogkit/gui_test_util.h"
 #include "dialogkit/resources.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,6 +37,112 @@ TEST(MaskedEdit, TakesOnlyValidCharacters)
     any.show();
     QTest::keyClicks(&any, QStringLiteral("x-1"));
     EXPECT_EQ(any.text(), "x-1");
+}
+
+// ---- texts the program puts into edit boxes ----------------------------------
+
+// Across box widths around the text's own, the box shows the number from its
+// first digit, and the layer's measure of "the whole text shows" agrees with
+// the box's own layout: where it says the text fits, the box did not scroll
+// to show its end; where it says it does not, the box had to.
+TEST(EditText, ShowsTheFirstDigitAndTipsTheWholeNumberWhereCut)
+{
+    const QString number = QStringLiteral("7461.360352");
+    MaskedEdit edit{QString()};
+    edit.setReadOnly(true);
+    edit.show();
+    const int advance = QFontMetrics(edit.font()).horizontalAdvance(number);
+    int fits = 0;
+    int cut = 0;
+    for (int width = advance - 12; width <= advance + 24; ++width) {
+        edit.resize(width, 24);
+        SetEditText(edit, number);
+        EXPECT_EQ(edit.text(), number);
+        EXPECT_TRUE(test::ShowsItsTextFromTheStart(edit)) << "width " << width;
+        const bool whole = EditShowsWholeText(edit);
+        EXPECT_EQ(edit.toolTip(), whole ? QString() : number) << "width " << width;
+        const int start = test::CursorX(edit);
+        edit.end(false);
+        const int scrolled = advance - (test::CursorX(edit) - start);
+        EXPECT_EQ(scrolled == 0, whole) << "width " << width << ": the box scrolled " << scrolled << " pixels";
+        (whole ? fits : cut) += 1;
+    }
+    EXPECT_GT(fits, 0);
+    EXPECT_GT(cut, 0);
+}
+
+TEST(EditText, EmptyAndShortTextsNeedNoTip)
+{
+    MaskedEdit edit{QString()};
+    edit.resize(80, 24);
+    for (const QString& text : {QString(), QStringLiteral("0.5"), QStringLiteral("-1")}) {
+        SetEditText(edit, text);
+        EXPECT_TRUE(EditShowsWholeText(edit)) << text.toStdString();
+        EXPECT_EQ(edit.toolTip(), QString()) << text.toStdString();
+        EXPECT_TRUE(test::ShowsItsTextFromTheStart(edit)) << text.toStdString();
+    }
+}
+
+TEST(EditText, TipFollowsWhatTheUserTypes)
+{
+    MaskedEdit edit{QString()};
+    edit.resize(60, 24);
+    edit.show();
+    TipWhenCut(edit);
+    QTest::keyClicks(&edit, QStringLiteral("1234567890.1234567890"));
+    EXPECT_EQ(edit.toolTip(), edit.text());
+    edit.clear();
+    EXPECT_EQ(edit.toolTip(), QString());
+}
+
+// The edit boxes of a window show what the program sets from the first
+// character, however it sets them.
+TEST(EditText, DialogBoxesShowTheirTextFromTheStart)
+{
+    DialogTemplate t;
+    t.cx = 100;
+    t.cy = 40;
+    t.controls = {
+        {120, ControlKind::MaskedEdit, QStringLiteral("123456789012345678901234567890"), 5, 5, 37, 14, cs::kReadOnly},
+        {121, ControlKind::Edit, QString(), 50, 5, 37, 14, cs::kBorder},
+    };
+    Dialog dlg(t);
+    ASSERT_TRUE(dlg.Create());
+    dlg.ShowWindow(ShowCommand::Show);
+    auto* fromTemplate = dlg.Item<QLineEdit>(120);
+    EXPECT_TRUE(test::ShowsItsTextFromTheStart(*fromTemplate));
+    EXPECT_EQ(fromTemplate->toolTip(), fromTemplate->text());
+    dlg.SetDlgItemText(121, QStringLiteral("3814.025146"));
+    auto* set = dlg.Item<QLineEdit>(121);
+    EXPECT_TRUE(test::ShowsItsTextFromTheStart(*set));
+    EXPECT_EQ(set->toolTip(), "3814.025146");
+    dlg.SetDlgItemText(121, QString());
+    EXPECT_EQ(set->toolTip(), QString());
+    dlg.DestroyWindow();
+}
+
+// ---- drop-down lists ------------------------------------------------------------
+
+TEST(ComboBox, OpensAListOfAFewRowsWithAScrollBar)
+{
+    ComboBox combo;
+    for (int i = 0; i < 63; ++i) {
+        combo.AddString(QStringLiteral("Grade %1").arg(i));
+    }
+    combo.resize(160, combo.sizeHint().height());
+    combo.show();
+    combo.showPopup();
+    QAbstractItemView* list = combo.view();
+    ASSERT_TRUE(test::WaitUntil([list] { return list->isVisible(); }));
+    const int row = list->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    const int rows = list->viewport()->height() / row;
+    EXPECT_GE(rows, kDropDownRows - 1);
+    EXPECT_LE(rows, kDropDownRows);
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+    combo.hidePopup();
+    EXPECT_EQ(combo.GetCurSel(), -1) << "opening the list chooses nothing";
 }
 
 TEST(ListView, ColumnsInsertedAtTheFrontAndRowsWithSubItems)

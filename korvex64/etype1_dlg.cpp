@@ -168,6 +168,10 @@ void CEType1Dlg::OnCalculate()
         dlgkit::DoWaitCursor(-1);
         dlgkit::ShowMessage(this, Text(GridMessage(run.outcome)), dlgkit::MessageIcon::Error);
         break;
+    case korvex::ElementRunOutcome::Cancelled:
+        // Only a run with a progress callback can be cancelled; this one has none.
+        dlgkit::DoWaitCursor(-1);
+        break;
     }
     ReportUnwrittenFiles(run);
 }

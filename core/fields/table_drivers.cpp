@@ -23,7 +23,7 @@ struct Components {
 };
 
 void WriteTable(ResultFile& file, const char* cornerLabel, const FieldTableSet& t, int table, std::int32_t n1,
-                std::int32_t n2)
+                std::int32_t n2, RunControl& control)
 {
     const std::vector<float>& data = table == 0 ? t.pHrData : table == 1 ? t.pHzData : t.pHfiData;
     const auto stride = static_cast<std::size_t>(t.nAlloc2);
@@ -34,7 +34,11 @@ void WriteTable(ResultFile& file, const char* cornerLabel, const FieldTableSet& 
         line += '\t';
     }
     file.WriteLine(line);
+    control.AddDone(1);
     for (std::int32_t j = 0; j < n2; ++j) {
+        if (control.StopRequested()) {
+            return;
+        }
         line.clear();
         AppendTableNumber(line, t.pAxis2[static_cast<std::size_t>(j)]);
         line += '\t';
@@ -44,6 +48,7 @@ void WriteTable(ResultFile& file, const char* cornerLabel, const FieldTableSet& 
             line += '\t';
         }
         file.WriteLine(line);
+        control.AddDone(1);
     }
 }
 
@@ -88,26 +93,43 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
     const auto stride = static_cast<std::size_t>(t.nAlloc2);
     const auto rows = static_cast<std::size_t>(n2);
     float* tables[3] = {t.pHrData.data(), t.pHzData.data(), tableCount == 3 ? t.pHfiData.data() : nullptr};
-    ParallelFor(static_cast<std::size_t>(n1) * rows, run.threads, [&](std::size_t index) {
-        const std::size_t i = index / rows;
-        const std::size_t j = index % rows;
-        const Components c = point(t.pAxis1[i], t.pAxis2[j]);
-        for (int k = 0; k < tableCount; ++k) {
-            tables[k][i * stride + j] = c.v[k];
-        }
-    });
+    ParallelFor(
+        static_cast<std::size_t>(n1) * rows, run.threads,
+        [&](std::size_t index) {
+            const std::size_t i = index / rows;
+            const std::size_t j = index % rows;
+            const Components c = point(t.pAxis1[i], t.pAxis2[j]);
+            for (int k = 0; k < tableCount; ++k) {
+                tables[k][i * stride + j] = c.v[k];
+            }
+        },
+        &run.control);
 
     const auto c1 = static_cast<std::int32_t>(n1);
     const auto c2 = static_cast<std::int32_t>(n2);
-    WriteTable(run.fileHr, cornerLabel, t, 0, c1, c2);
-    WriteTable(run.fileHz, cornerLabel, t, 1, c1, c2);
-    if (tableCount == 3 && run.fileHfi != nullptr) {
-        WriteTable(*run.fileHfi, cornerLabel, t, 2, c1, c2);
+    for (int k = 0; k < tableCount && !run.control.StopRequested(); ++k) {
+        ResultFile* file = k == 0 ? &run.fileHr : k == 1 ? &run.fileHz : run.fileHfi;
+        if (file != nullptr) {
+            WriteTable(*file, cornerLabel, t, k, c1, c2, run.control);
+        }
+    }
+    if (run.control.StopRequested()) {
+        return false;
     }
     t.nAxis2 = c2;
     t.nAxis1 = c1;
     return true;
 }
+
+}  // namespace
+
+std::uint64_t TableRunUnits(std::int64_t n1, std::int64_t n2, int files)
+{
+    const auto points = static_cast<std::uint64_t>(n1) * static_cast<std::uint64_t>(n2);
+    return points + static_cast<std::uint64_t>(files) * static_cast<std::uint64_t>(n2 + 1);
+}
+
+namespace {
 
 constexpr const char* kCylindrical = "Z \\ R";
 constexpr const char* kCartesian = "Y \\ X";
