@@ -168,12 +168,19 @@ public:
 
     SegmentAtAzimuth(float R1, float R2, float H, float fi_c, float fi);
 
+    // One point's four potential sums: U at (r, z), (r + 0.01, z) and
+    // (r, z + 0.01) at the azimuth fi, and U at (r, z) at fi + 0.01.
+    struct PointSums {
+        double s0, sr, sz, sp;
+    };
+
     void Column(float r, std::span<const float> z, std::span<float> Hz, std::span<float> Hr,
                 std::span<float> H_fi) const;
 
 private:
     template <class Visit>
     void ForEachSample(const Visit& visit) const;
+    void CarefulSums(double rd, float z, PointSums& sums) const;
 
     float m_R1, m_R2;
     double m_half;          // H/2
