@@ -82,6 +82,12 @@ void ComputeAxialRingColumn(float R1, float R2, float H, float r, std::span<cons
 // Hz = float(0.5*(g(R2,a) - g(R2,b) - g(R1,a) + g(R1,b) + L(b) - L(a))).
 void ComputeRadialRingField(float R1, float R2, float H, float r, float z, float& Hz, float& Hr);
 
+// ComputeRadialRingField at the points (r, z[j]) of one column, in the manner
+// of ComputeAxialRingColumn: points whose faces (z -+ H/2 in double, of the
+// point and of the point shifted by 0.1) coincide share their sampled terms.
+void ComputeRadialRingColumn(float R1, float R2, float H, float r, std::span<const float> z, std::span<float> Hz,
+                             std::span<float> Hr);
+
 // Diametrically magnetized ring, magnetized along the azimuth fi = 0.
 // Requires 0 < R1 < R2, H > 0, r >= 0.
 //

@@ -162,17 +162,6 @@ private:
     Double2 m_a;  // R - rho*c
 };
 
-// The four terms (R2, upper) - (R1, upper) - ((R2, lower) - (R1, lower)) of
-// one sample of a potential at distance rho.
-inline double FourCorners(const RadiusAtPoint& in, const RadiusAtPoint& out, const Face& up, const Face& lo, double rho,
-                          double halfRho, double c, double s)
-{
-    const PotentialSample p(in, out, rho, halfRho, c, s);
-    const PotentialSample::Arguments upper = p.FaceArguments(up);
-    const PotentialSample::Arguments lower = p.FaceArguments(lo);
-    return p.FaceDifference(up.w, upper) - p.FaceDifference(lo.w, lower);
-}
-
 // The distinct values among those of a column's points, told apart by their
 // bits (+0 and -0 are two): points whose values have the same bits share what
 // is computed from them. Add every value, then Seal, then ask for places.
@@ -348,8 +337,10 @@ private:
     PotentialSums m_u0, m_ur, m_uz;
 };
 
-// FourCorners where it is not finite: the terms' limits, and NaN where the
-// logarithms of a vanishing distance do not cancel.
+// The four terms (R2, upper) - (R1, upper) - ((R2, lower) - (R1, lower)) of
+// one sample of a potential at distance rho where PotentialSample's form is
+// not finite: the terms' limits, and NaN where the logarithms of a vanishing
+// distance do not cancel.
 double FourCornersCareful(const RadiusAtPoint& in, const RadiusAtPoint& out, const Face& up, const Face& lo, double rho,
                           double halfRho, double c, double s);
 
