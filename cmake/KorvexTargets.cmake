@@ -10,7 +10,7 @@ function(korvex_target_defaults target)
   endif()
 endfunction()
 
-# The calculation code's results are specified to the bit: no fused
+# The calculation code's results are fixed to the bit: no fused
 # multiply-add contraction, no fast-math, IEEE single and double as written.
 function(korvex_strict_fp target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)

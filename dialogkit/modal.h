@@ -1,7 +1,7 @@
 // Modal runs of this layer: which window owns a modal box, and the blocking of
 // input to the owner and the main window while the box is open. Dialog::DoModal
 // and ShowMessage use it; windows other than the owner and the main window
-// keep working, as they do on the original platform.
+// keep working.
 #pragma once
 
 #include <functional>

@@ -56,8 +56,8 @@ class LeakageCoefficientTest : public ::testing::TestWithParam<LeakageCase> {};
 // The cases were picked so that together they tell every single-precision sum,
 // product and quotient of the formulas from the same step taken in double,
 // and the whole formula from its all-double and its all-single variants: only
-// the prescribed mixture gives all these values.
-TEST_P(LeakageCoefficientTest, PrescribedPrecision)
+// the mixture the code is fixed to gives all these values.
+TEST_P(LeakageCoefficientTest, FixedPrecision)
 {
     AssemblyParams params = GetParam().params;
     EXPECT_EQ(LeakageCoefficient(params, GetParam().type), GetParam().sigma);

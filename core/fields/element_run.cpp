@@ -4,8 +4,13 @@
 #include "core/fields/result_files.h"
 #include "core/fields/table_drivers.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <thread>
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
@@ -57,7 +62,7 @@ struct GridSize {
 
 // The counts of both axes, or the outcome when the grid cannot be held.
 std::optional<ElementRunOutcome> SizeGrid(int type, const ElementParams& params, std::uint64_t memoryLimit,
-                                          GridSize& size)
+                                          std::uint64_t heldBytes, GridSize& size)
 {
     const Ranges g = GridOf(type, params);
     const std::int64_t n2 = GridCount(g.beg2, g.end2, g.step2);
@@ -71,7 +76,7 @@ std::optional<ElementRunOutcome> SizeGrid(int type, const ElementParams& params,
     const std::uint64_t tableCount = type <= 2 ? 2 : 3;
     const auto cells = static_cast<std::uint64_t>(n1 * n2);
     const std::uint64_t bytes = (tableCount * cells + static_cast<std::uint64_t>(n1 + n2)) * sizeof(float);
-    if (bytes > memoryLimit) {
+    if (bytes > memoryLimit || heldBytes > memoryLimit - bytes) {
         return ElementRunOutcome::GridTooLarge;
     }
     size = GridSize{n1, n2};
@@ -111,7 +116,7 @@ std::optional<ElementRunOutcome> CheckElementGrid(int type, const ElementParams&
                                                   const ElementRunOptions& options)
 {
     GridSize size;
-    return SizeGrid(type, params, MemoryLimitOf(options), size);
+    return SizeGrid(type, params, MemoryLimitOf(options), options.heldBytes, size);
 }
 
 namespace {
@@ -141,7 +146,124 @@ bool RunDriver(TableRun& run, int type, const ElementParams& p)
     }
 }
 
+// Steps 1 to 7 of a run whose grid SizeGrid accepted.
+ElementRunResult Perform(int type, const ElementParams& params, std::int32_t materialIndex,
+                         const MaterialCatalogue& catalogue, MaterialRecord& material, FieldTableSet& tables,
+                         const ElementRunOptions& options, GridSize size, RunControl& control)
+{
+    ElementRunResult result;
+    Release(tables);
+    material = MaterialRecord{};
+    catalogue.GetMaterialParams(materialIndex, material);
+
+    const bool third = type >= 3;
+    ResultFile fileHr(options.directory, "Hr.xls");
+    ResultFile fileHz(options.directory, "Hz.xls");
+    std::optional<ResultFile> fileHfi;
+    if (third) {
+        fileHfi.emplace(options.directory, "H_fi.xls");
+    }
+
+    bool complete = false;
+    if (!Allocate(tables, type, size)) {
+        // The memory the limit allowed is not there: the previous tables are
+        // gone, the files stay as they were.
+        result.outcome = ElementRunOutcome::GridTooLarge;
+    } else {
+        TableRun run{material,
+                     tables,
+                     fileHr,
+                     fileHz,
+                     fileHfi ? &*fileHfi : nullptr,
+                     options.threads != 0 ? options.threads : DefaultThreadCount(),
+                     control};
+        complete = RunDriver(run, type, params);
+        result.outcome = control.StopRequested() ? ElementRunOutcome::Cancelled
+                         : complete              ? ElementRunOutcome::Complete
+                                                 : ElementRunOutcome::Refused;
+    }
+
+    // A complete run puts its files in place of the old ones, a refused one
+    // its empty files; any other keeps the old ones.
+    const bool replace = result.outcome == ElementRunOutcome::Complete || result.outcome == ElementRunOutcome::Refused;
+    ResultFile* const order[] = {third ? &*fileHfi : &fileHr, &fileHz, third ? &fileHr : nullptr};
+    for (ResultFile* file : order) {
+        if (file != nullptr) {
+            replace ? file->Commit() : file->Discard();
+        }
+    }
+    if (replace) {
+        for (const ResultFile* file : {&fileHr, &fileHz, fileHfi ? &*fileHfi : nullptr}) {
+            if (file != nullptr && !file->problem().empty()) {
+                result.unwrittenFiles.push_back({file->name(), file->problem()});
+            }
+        }
+    }
+    return result;
+}
+
+// Runs `perform` on a thread of its own while this thread reports its
+// progress; a progress callback that returns false (or throws) stops it.
+template <class Perform>
+ElementRunResult PerformWithProgress(const ElementRunOptions& options, std::uint64_t total, RunControl& control,
+                                     const Perform& perform)
+{
+    constexpr auto kInterval = std::chrono::milliseconds(50);
+    ElementRunResult result;
+    std::exception_ptr failure;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool finished = false;
+    std::jthread worker;
+    try {
+        worker = std::jthread([&] {
+            try {
+                result = perform();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            const std::lock_guard lock(mutex);
+            finished = true;
+            ended.notify_one();
+        });
+    } catch (const std::system_error&) {
+        return perform();  // no thread to be had: the run without reports
+    }
+    bool reporting = true;
+    std::unique_lock lock(mutex);
+    while (!ended.wait_for(lock, kInterval, [&] { return finished; })) {
+        if (!reporting) {
+            continue;
+        }
+        lock.unlock();
+        try {
+            reporting = options.progress(ElementRunProgress{control.Done(), total});
+        } catch (...) {
+            control.RequestStop();
+            worker.join();
+            throw;
+        }
+        if (!reporting) {
+            control.RequestStop();
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    worker.join();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return result;
+}
+
 }  // namespace
+
+std::uint64_t TableBytes(const FieldTableSet& t)
+{
+    const std::size_t values =
+        t.pHrData.capacity() + t.pHzData.capacity() + t.pHfiData.capacity() + t.pAxis1.capacity() + t.pAxis2.capacity();
+    return static_cast<std::uint64_t>(values) * sizeof(float);
+}
 
 ElementRunResult CalculateFieldTables(int type, const ElementParams& params, std::int32_t materialIndex,
                                       const MaterialCatalogue& catalogue, MaterialRecord& material,
@@ -155,51 +277,21 @@ ElementRunResult CalculateFieldTables(int type, const ElementParams& params, std
     // A grid that cannot be held is refused before anything is touched: the
     // previous tables, working point and result files stay as they were.
     GridSize size;
-    if (const std::optional<ElementRunOutcome> refused = SizeGrid(type, params, MemoryLimitOf(options), size)) {
+    if (const std::optional<ElementRunOutcome> refused =
+            SizeGrid(type, params, MemoryLimitOf(options), options.heldBytes, size)) {
         result.outcome = *refused;
         return result;
     }
 
-    Release(tables);
-    material = MaterialRecord{};
-    catalogue.GetMaterialParams(materialIndex, material);
-
-    const bool third = type >= 3;
-    ResultFile fileHr(options.directory, "Hr.xls");
-    ResultFile fileHz(options.directory, "Hz.xls");
-    std::optional<ResultFile> fileHfi;
-    if (third) {
-        fileHfi.emplace(options.directory, "H_fi.xls");
+    RunControl control;
+    const auto perform = [&] {
+        return Perform(type, params, materialIndex, catalogue, material, tables, options, size, control);
+    };
+    if (!options.progress) {
+        return perform();
     }
-
-    if (!Allocate(tables, type, size)) {
-        // The memory the limit allowed is not there: the files are left
-        // empty and the previous tables are gone.
-        result.outcome = ElementRunOutcome::GridTooLarge;
-    } else {
-        TableRun run{material,
-                     tables,
-                     fileHr,
-                     fileHz,
-                     fileHfi ? &*fileHfi : nullptr,
-                     options.threads != 0 ? options.threads : DefaultThreadCount()};
-        result.outcome = RunDriver(run, type, params) ? ElementRunOutcome::Complete : ElementRunOutcome::Refused;
-    }
-
-    if (third) {
-        fileHfi->Close();
-        fileHz.Close();
-        fileHr.Close();
-    } else {
-        fileHr.Close();
-        fileHz.Close();
-    }
-    for (const ResultFile* file : {&fileHr, &fileHz, fileHfi ? &*fileHfi : nullptr}) {
-        if (file != nullptr && !file->problem().empty()) {
-            result.unwrittenFiles.push_back({file->name(), file->problem()});
-        }
-    }
-    return result;
+    const std::uint64_t total = TableRunUnits(size.n1, size.n2, type >= 3 ? 3 : 2);
+    return PerformWithProgress(options, total, control, perform);
 }
 
 }  // namespace korvex

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ enum class ElementRunOutcome {
     GridTooLarge,
     // An axis range gives no grid value (count below 1, or not a number).
     GridEmpty,
+    // The progress callback asked to stop: the result files are untouched,
+    // while `material` and the tables passed in hold a run cut short (see
+    // CalculateFieldTables).
+    Cancelled,
 };
 
 // A result file that could not be opened, written or closed.
@@ -44,6 +49,14 @@ struct ElementRunResult {
     [[nodiscard]] bool complete() const { return outcome == ElementRunOutcome::Complete; }
 };
 
+// How far a run has come, in units of work: each grid point evaluated and
+// each result file line written is one. `done` only grows, and reaches
+// `total` when the run completes.
+struct ElementRunProgress {
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+};
+
 struct ElementRunOptions {
     // Where the result files go; empty: the process's current directory.
     std::filesystem::path directory;
@@ -51,7 +64,18 @@ struct ElementRunOptions {
     unsigned threads = 0;
     // Bytes the tables may take; 0: half the machine's physical memory.
     std::uint64_t tableMemoryLimit = 0;
+    // Bytes of earlier tables the caller keeps alive during the run (say, the
+    // tables its windows show), counted against the memory limit.
+    std::uint64_t heldBytes = 0;
+    // When set, the run's work goes to worker threads and this is called on
+    // the calling thread about every 50 ms until the run ends (a window may
+    // process its events inside). Returning false asks the run to stop; it
+    // then ends within about 100 ms with the outcome Cancelled.
+    std::function<bool(const ElementRunProgress&)> progress;
 };
+
+// The bytes the tables of `tables` take.
+std::uint64_t TableBytes(const FieldTableSet& tables);
 
 // The grid check that CalculateFieldTables makes first: GridEmpty or
 // GridTooLarge when the grid of `type` and `params` cannot be tabulated,
@@ -67,21 +91,30 @@ std::optional<ElementRunOutcome> CheckElementGrid(int type, const ElementParams&
 //      `material` and the result files untouched;
 //   1. releases the tables `tables` holds;
 //   2. replaces `material` by the material's eight curve values (Mc = 0);
-//   3. creates or empties "Hr.xls", "Hz.xls" and, for types 3 to 6,
-//      "H_fi.xls" (types 1 and 2 leave an existing "H_fi.xls" alone);
+//   3. opens "Hr.xls", "Hz.xls" and, for types 3 to 6, "H_fi.xls" for
+//      replacement (ResultFile: the lines go to a temporary file beside
+//      each; types 1 and 2 leave an existing "H_fi.xls" alone);
 //   4-5. allocates the tables and axis arrays for exactly the counts of the
 //      grid, nAlloc2 (axis 2) and nAlloc1 (axis 1); should the memory not be
-//      there after all, GridTooLarge with the files left empty;
+//      there after all, GridTooLarge with the files untouched;
 //   6. calls the type's table driver (table_drivers.h) with d/2 and D/2 as
 //      the radii of types 1 to 3 and d, D as those of type 5, which finds N
 //      and the working point, fills the tables and writes the files;
-//   7. closes the files ("Hr.xls", "Hz.xls" for types 1 and 2; "H_fi.xls",
-//      "Hz.xls", "Hr.xls" otherwise), also when the run did not complete.
+//   7. puts the files in place ("Hr.xls", "Hz.xls" for types 1 and 2;
+//      "H_fi.xls", "Hz.xls", "Hr.xls" otherwise) when the run is complete
+//      or refused, and removes the temporary files otherwise.
 // Returns only when the tables and the files are complete. When the outcome
 // is Refused the files are empty and N, Hd, Md, nAxis1, nAxis2 keep the
 // values of the last complete run (0 before any); the tables must not be
-// shown. A file that cannot be written is listed with its reason; the others
-// are written and the tables filled all the same.
+// shown. A file that cannot be written is listed with its reason and keeps
+// what it held before; the others are written and the tables filled all the
+// same.
+//
+// Cancelled (options.progress returned false): the result files are as they
+// were before the run, but `material` and `tables` have been released and
+// partly refilled. A caller that must keep its last calculation on a cancel
+// passes a fresh FieldTableSet and MaterialRecord and takes them over only
+// when the outcome is Complete (or Refused, whose files are emptied).
 ElementRunResult CalculateFieldTables(int type, const ElementParams& params, std::int32_t materialIndex,
                                       const MaterialCatalogue& catalogue, MaterialRecord& material,
                                       FieldTableSet& tables, const ElementRunOptions& options = {});

@@ -3,23 +3,32 @@
 #include "core/fields/field_kernels.h"
 #include "core/fields/literal_kernels.h"
 #include "core/fields/literal_tables.h"
+#include "core/fields/parallel_grid.h"
 #include "core/fields/result_files.h"
 #include "core/materials/curves.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <ostream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace korvex {
 namespace {
@@ -223,18 +232,35 @@ const GoldenCase kGolden[] = {
 
 class GoldenFiles : public ElementRunTest, public ::testing::WithParamInterface<GoldenCase> {};
 
+// The files of the case in `directory` are the golden ones.
+void ExpectGoldenFiles(const GoldenCase& c, const fs::path& directory)
+{
+    const int files = c.type <= 2 ? 2 : 3;
+    for (int f = 0; f < files; ++f) {
+        const fs::path golden = fs::path(KORVEX_FIELDS_TESTDATA) / "golden" / (std::string(c.name) + "_" + kFiles[f]);
+        ASSERT_TRUE(fs::exists(golden)) << golden;
+        EXPECT_EQ(ReadFile(directory / kFiles[f]), ReadFile(golden)) << kFiles[f];
+    }
+}
+
 TEST_P(GoldenFiles, ByteForByte)
 {
     const GoldenCase& c = GetParam();
     const ElementRunResult result = Run(c.type, c.params, c.material);
     ASSERT_EQ(result.outcome, ElementRunOutcome::Complete);
     EXPECT_TRUE(result.unwrittenFiles.empty());
-    const int files = c.type <= 2 ? 2 : 3;
-    for (int f = 0; f < files; ++f) {
-        const fs::path golden = fs::path(KORVEX_FIELDS_TESTDATA) / "golden" / (std::string(c.name) + "_" + kFiles[f]);
-        ASSERT_TRUE(fs::exists(golden)) << golden;
-        EXPECT_EQ(File(kFiles[f]), ReadFile(golden)) << kFiles[f];
-    }
+    ExpectGoldenFiles(c, m_dir);
+}
+
+TEST_P(GoldenFiles, TheLiteralRunWritesThemToo)
+{
+    const GoldenCase& c = GetParam();
+    MaterialRecord record;
+    m_catalogue.GetMaterialParams(c.material, record);
+    FieldTableSet tables;
+    const fs::path directory = MakeDirectory("literal");
+    ASSERT_TRUE(literal::CalculateFieldTables(literal::LiteralKernels(), c.type, c.params, record, tables, directory));
+    ExpectGoldenFiles(c, directory);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, GoldenFiles, ::testing::ValuesIn(kGolden),
@@ -566,6 +592,15 @@ TEST_F(ElementRunTest, GridsBeyondTheMemoryLimitAreRefused)
               ElementRunOutcome::GridTooLarge);
     options.tableMemoryLimit += 1;
     EXPECT_TRUE(CalculateFieldTables(3, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options).complete());
+    EXPECT_EQ(TableBytes(m_tables), options.tableMemoryLimit);
+
+    // Tables the caller keeps from before count against the same limit.
+    options.heldBytes = 1;
+    EXPECT_EQ(CheckElementGrid(3, Ring(4, 10, 4), options), ElementRunOutcome::GridTooLarge);
+    EXPECT_EQ(CalculateFieldTables(3, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options).outcome,
+              ElementRunOutcome::GridTooLarge);
+    options.heldBytes = std::numeric_limits<std::uint64_t>::max();
+    EXPECT_EQ(CheckElementGrid(3, Ring(4, 10, 4), options), ElementRunOutcome::GridTooLarge);
 }
 
 // ------------------------------------------------------------ files that fail
@@ -610,6 +645,201 @@ TEST_F(ElementRunTest, WithoutDirectoryTheFilesGoToTheCurrentDirectory)
     EXPECT_TRUE(result.complete());
     EXPECT_NE(File("Hr.xls"), "");
     EXPECT_NE(File("Hz.xls"), "");
+}
+
+// ------------------------------------------------------------ progress, cancel, full disks
+
+// Files of at most `bytes` for this process while it lives, with SIGXFSZ
+// ignored: a write past the limit fails with "File too large", as one on a
+// disk that has filled up fails with "No space left on device".
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_saved = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_active = m_saved && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_saved) {
+            ::setrlimit(RLIMIT_FSIZE, &m_old);
+        }
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    [[nodiscard]] bool active() const { return m_active; }
+
+private:
+    rlimit m_old{};
+    bool m_saved = false;
+    bool m_active = false;
+    void (*m_oldHandler)(int) = SIG_DFL;
+};
+
+// A segment around the whole circle on a 201 x 201 grid: minutes of work,
+// far more than any test waits for.
+ElementParams LongSegment()
+{
+    ElementParams p = Segment();
+    p.fi_c = 6.2831855f;
+    p.r_end = 45.0f;
+    p.step_r = 0.2f;
+    p.z_beg = -10.0f;
+    p.z_end = 10.0f;
+    p.step_z = 0.1f;
+    return p;
+}
+
+class RunProgressTest : public ElementRunTest {
+protected:
+    // The three files' bytes, and how many entries the folder has.
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> files;
+        for (const char* name : kFiles) {
+            files.push_back(File(name));
+        }
+        return files;
+    }
+    std::size_t Entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_dir), {})); }
+
+    ElementRunOptions WithProgress(std::function<bool(const ElementRunProgress&)> progress) const
+    {
+        ElementRunOptions options;
+        options.directory = m_dir;
+        options.progress = std::move(progress);
+        return options;
+    }
+};
+
+TEST_F(RunProgressTest, ReportsComeOnTheCallingThreadAndTheResultIsTheSame)
+{
+    ElementParams p = Ring(4, 10, 4);
+    p.r_end = 10.0f;
+    p.step_r = 0.5f;
+    p.z_beg = -5.0f;
+    p.z_end = 5.0f;
+    p.step_z = 0.5f;  // 21 x 21
+    ASSERT_TRUE(Run(2, p, 3, 2).complete());
+    const FieldTableSet plain = m_tables;
+    const std::vector<std::string> plainFiles = Files();
+    fs::remove(m_dir / "Hr.xls");
+
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<ElementRunProgress> reports;
+    bool elsewhere = false;
+    ElementRunOptions options = WithProgress([&](const ElementRunProgress& progress) {
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        reports.push_back(progress);
+        return true;
+    });
+    options.threads = 2;
+    MaterialRecord record;
+    FieldTableSet tables;
+    ASSERT_TRUE(CalculateFieldTables(2, p, 3, m_catalogue, record, tables, options).complete());
+    EXPECT_FALSE(elsewhere);
+    EXPECT_TRUE(SameBits(tables.pHrData, plain.pHrData));
+    EXPECT_TRUE(SameBits(tables.pHzData, plain.pHzData));
+    EXPECT_EQ(tables.Md, plain.Md);
+    EXPECT_EQ(Files(), plainFiles);
+    EXPECT_EQ(Entries(), 2u) << "Hr.xls and Hz.xls, nothing else";
+    for (std::size_t k = 0; k < reports.size(); ++k) {
+        EXPECT_EQ(reports[k].total, 21u * 21u + 2u * 22u) << "points and file lines";
+        EXPECT_LE(reports[k].done, reports[k].total);
+        if (k > 0) {
+            EXPECT_GE(reports[k].done, reports[k - 1].done);
+        }
+    }
+}
+
+TEST_F(RunProgressTest, ACancelledRunStopsAndLeavesTheFilesAsTheyWere)
+{
+    ASSERT_TRUE(Run(5, Segment(), 0).complete());
+    const std::vector<std::string> before = Files();
+    for (const int cancelAt : {1, 3}) {
+        std::vector<ElementRunProgress> reports;
+        const ElementRunOptions options = WithProgress([&](const ElementRunProgress& progress) {
+            reports.push_back(progress);
+            return static_cast<int>(reports.size()) < cancelAt;
+        });
+        MaterialRecord record;
+        FieldTableSet tables;
+        const ElementRunResult result = CalculateFieldTables(5, LongSegment(), 0, m_catalogue, record, tables, options);
+        EXPECT_EQ(result.outcome, ElementRunOutcome::Cancelled);
+        EXPECT_TRUE(result.unwrittenFiles.empty());
+        ASSERT_EQ(reports.size(), static_cast<std::size_t>(cancelAt)) << "no report after the cancel";
+        EXPECT_LT(reports.back().done, reports.back().total);
+        EXPECT_EQ(Files(), before);
+        EXPECT_EQ(Entries(), 3u) << "no temporary file is left behind";
+    }
+}
+
+TEST_F(RunProgressTest, AProgressCallbackThatThrowsStopsTheRun)
+{
+    ASSERT_TRUE(Run(5, Segment(), 0).complete());
+    const std::vector<std::string> before = Files();
+    const ElementRunOptions options =
+        WithProgress([](const ElementRunProgress&) -> bool { throw std::runtime_error("window gone"); });
+    MaterialRecord record;
+    FieldTableSet tables;
+    EXPECT_THROW(CalculateFieldTables(5, LongSegment(), 0, m_catalogue, record, tables, options), std::runtime_error);
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(Entries(), 3u);
+}
+
+TEST_F(RunProgressTest, AFullDiskPartWayLeavesTheOldFilesWhole)
+{
+    ASSERT_TRUE(Run(6, Trapezoid(), 5).complete());
+    const std::vector<std::string> before = Files();
+    ElementParams larger = Trapezoid();
+    larger.X1_beg = -7.0f;
+    larger.X1_end = 7.0f;
+    larger.step_X1 = 0.25f;
+    larger.Y1_beg = -8.0f;
+    larger.Y1_end = 6.0f;
+    larger.step_Y1 = 0.25f;  // 57 x 57: files of about 30 kB
+    {
+        const FileSizeLimit limit(4096);
+        if (!limit.active()) {
+            GTEST_SKIP() << "no file size limit to be had";
+        }
+        const ElementRunResult result = Run(6, larger, 5);
+        EXPECT_EQ(result.outcome, ElementRunOutcome::Complete) << "the tables are filled all the same";
+        ASSERT_EQ(result.unwrittenFiles.size(), 3u);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(result.unwrittenFiles[k].fileName, kFiles[k]);
+            EXPECT_EQ(result.unwrittenFiles[k].reason, "File too large");
+        }
+    }
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(Entries(), 3u) << "no temporary file is left behind";
+    ASSERT_TRUE(Run(6, larger, 5).complete());
+    EXPECT_GT(File("Hr.xls").size(), 4096u);
+}
+
+TEST(ParallelForStopTest, NoIndexIsBegunAfterAStop)
+{
+    for (const unsigned threads : {1u, 4u}) {
+        RunControl control;
+        std::atomic<std::size_t> calls{0};
+        constexpr std::size_t kStopAt = 100;
+        ParallelFor(
+            1000000, threads,
+            [&](std::size_t) {
+                if (calls.fetch_add(1) + 1 == kStopAt) {
+                    control.RequestStop();
+                }
+            },
+            &control);
+        // Each thread finishes at most the chunk it holds.
+        EXPECT_LE(calls.load(), kStopAt + threads * 64) << threads;
+        EXPECT_LE(control.Done(), calls.load());
+    }
 }
 
 // ------------------------------------------------------------ cells without value

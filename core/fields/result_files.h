@@ -1,11 +1,10 @@
 // The result files "Hr.xls", "Hz.xls", "H_fi.xls": tab-separated text for
 // spreadsheet programs. Every field is followed by a tab, the last of a line
-// included; every line ends in CR LF (on every system) and is flushed.
+// included; every line ends in CR LF (on every system) and is handed to the
+// system as soon as it ends.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,35 +16,51 @@ namespace korvex {
 // A value without a number (NaN) is written "nan".
 void AppendTableNumber(std::string& text, float value);
 
-// One result file, created or emptied when constructed, closed when
-// destroyed or by Close. A file that cannot be opened, written or closed
-// keeps the first reason (the system's error text); what is written to it
-// afterwards is discarded.
+// One result file, replaced as a whole or not at all. The lines go to a
+// temporary file beside it ("<name>.<random>.part", in the folder the name
+// leads to when it is a symbolic link); Commit renames that over the file
+// once it is complete, Discard (or destruction without Commit) removes it and
+// leaves the file as it was. So a run that is cut short, or whose disk fills,
+// never leaves a half-written file under the name. An existing file that is
+// not a regular file (a device, a pipe) is written in place, as it cannot be
+// replaced. A file that cannot be written keeps the first reason (the
+// system's error text); what is written to it afterwards is discarded, and
+// Commit then leaves the old file in place.
 class ResultFile {
 public:
-    // `directory` empty: the process's current directory.
+    // `directory` empty: the process's current directory. An existing file
+    // that is a directory or that we may not write is refused at once.
     ResultFile(const std::filesystem::path& directory, std::string name);
+    ~ResultFile();
 
     ResultFile(const ResultFile&) = delete;
     ResultFile& operator=(const ResultFile&) = delete;
 
-    // Writes `line` followed by CR LF and flushes it to the file.
+    // Writes `line` followed by CR LF, in one call to the system.
     void WriteLine(std::string_view line);
-    void Close();
+    // Puts the lines written in the file's place; without a problem so far
+    // the file then holds exactly those lines.
+    void Commit();
+    // Leaves the file as it was before.
+    void Discard();
 
     [[nodiscard]] const std::string& name() const { return m_name; }
     // Why the file could not be written; empty while all went well.
     [[nodiscard]] const std::string& problem() const { return m_problem; }
+    // Where the lines go until Commit: the temporary file, or the file itself
+    // when it is written in place; empty when nothing can be written.
+    [[nodiscard]] const std::filesystem::path& writingPath() const { return m_writing; }
 
 private:
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
-    void Fail();
+    void Open(const std::filesystem::path& target);
+    bool CloseDescriptor();
+    void Fail(int error);
 
     std::string m_name;
-    std::unique_ptr<std::FILE, Closer> m_file;
+    std::filesystem::path m_target;   // the file the lines are for
+    std::filesystem::path m_writing;  // where they go until Commit
+    bool m_inPlace = false;
+    int m_fd = -1;
     std::string m_problem;
 };
 

@@ -29,15 +29,22 @@
 // a tab; numbers as AppendTableNumber writes them; each line ends in CR LF
 // and is flushed.
 //
-// A driver returns false, and writes nothing at all, when the kernel gives no
-// value at the centre point: the plate's kernel refuses it or leaves its Hz
+// A driver returns true when its tables and files are complete. It returns
+// false, and writes nothing at all, when the kernel gives no value at the
+// centre point: the plate's kernel refuses it or leaves its Hz
 // unwritten (a plate of thickness 0.02 or less), or the component is NaN.
 // Grid cells without a value (see the kernels) hold NaN and are written "nan";
 // a plate grid point that its kernel refuses has no value in any table, one
 // within 0.01 of a face plane none in the third.
+//
+// Progress and stop: every grid point evaluated and every file line written
+// counts one unit of the run's control (TableRunUnits in all); once a stop
+// is requested the driver begins no further point or line and returns false
+// with its tables and files incomplete.
 #pragma once
 
 #include "core/fields/field_tables.h"
+#include "core/fields/parallel_grid.h"
 #include "core/fields/result_files.h"
 #include "core/materials/material_record.h"
 
@@ -53,7 +60,12 @@ struct TableRun {
     ResultFile& fileHz;
     ResultFile* fileHfi;
     unsigned threads;  // threads evaluating the grid, at least 1
+    RunControl& control;
 };
+
+// The units of work of a complete run over an n1 x n2 grid with `files`
+// result files: the grid points and the lines of the files.
+std::uint64_t TableRunUnits(std::int64_t n1, std::int64_t n2, int files);
 
 bool TabulateAxialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r, float z_beg,
                        float z_end, float step_z);
