@@ -194,8 +194,8 @@ void RiffWriter::Put(const StreamHeader& h)
     U32(h.flags);
     U16(h.priority);
     U16(h.language);
-    for (const std::uint32_t v : {h.initialFrames, h.scale, h.rate, h.start, h.length, h.suggestedBufferSize,
-                                  h.quality, h.sampleSize}) {
+    for (const std::uint32_t v :
+         {h.initialFrames, h.scale, h.rate, h.start, h.length, h.suggestedBufferSize, h.quality, h.sampleSize}) {
         U32(v);
     }
     for (const std::int16_t v : {h.frameLeft, h.frameTop, h.frameRight, h.frameBottom}) {

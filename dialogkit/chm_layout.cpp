@@ -79,7 +79,8 @@ private:
         if (!length || *length > kLongestName || *length > end - at) {
             return std::nullopt;
         }
-        const QByteArray name = m_file.sliced(static_cast<qsizetype>(at), static_cast<qsizetype>(*length)).toByteArray();
+        const QByteArray name =
+            m_file.sliced(static_cast<qsizetype>(at), static_cast<qsizetype>(*length)).toByteArray();
         at += *length;
         return name;
     }
@@ -248,8 +249,7 @@ private:
     bool ResetTableIsSound(const Entry& e, std::optional<u64>& blockLength, std::optional<u64>& blockCount) const
     {
         const u64 at = m_data + e.start;
-        if (e.length < kResetTableLength || at < m_data || !Fits(at, kResetTableLength, m_size) ||
-            Le(at, 4) != 2) {
+        if (e.length < kResetTableLength || at < m_data || !Fits(at, kResetTableLength, m_size) || Le(at, 4) != 2) {
             return true;  // chmlib does not take it: nothing is decompressed
         }
         const u64 count = Le(at + 4, 4);

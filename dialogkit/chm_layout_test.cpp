@@ -95,15 +95,25 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"StoredPages", [] { return test::MakeChm(Stored()); }, true},
         LayoutCase{"CompressedSection", [] { return test::MakeChm(Compressed()); }, true},
         LayoutCase{"NoFileHeader", [] { return test::MakeChm(Stored()).mid(4); }, false},
-        LayoutCase{"PagesLongerThanTheFile",
-                   [] { return Patched(test::MakeChm(Stored()), kItsp + 0x10, 0xFFFFFFFFu); }, false},
-        LayoutCase{"PagesOfNoLength", [] { return Patched(test::MakeChm(Stored()), kItsp + 0x10, 0); }, false},
-        LayoutCase{"DirectoryBeyondTheFile", [] { return Patched(test::MakeChm(Stored()), 0x48, 0x7FFFFFFFu); },
+        LayoutCase{"PagesLongerThanTheFile", [] { return Patched(test::MakeChm(Stored()), kItsp + 0x10, 0xFFFFFFFFu); },
                    false},
-        LayoutCase{"UnknownSection", [] { return test::MakeChm({{"/a.htm", kPage, std::nullopt, 2}}); }, false},
+        LayoutCase{"PagesOfNoLength", [] { return Patched(test::MakeChm(Stored()), kItsp + 0x10, 0); }, false},
+        LayoutCase{"DirectoryBeyondTheFile", [] { return Patched(test::MakeChm(Stored()), 0x48, 0x7FFFFFFFu); }, false},
+        LayoutCase{"UnknownSection",
+                   [] {
+                       return test::MakeChm({{"/a.htm", kPage, std::nullopt, 2}});
+                   },
+                   false},
         LayoutCase{"NameLongerThan512Bytes",
-                   [] { return test::MakeChm({{"/" + QByteArray(512, 'a'), kPage}}); }, false},
-        LayoutCase{"NameOf512Bytes", [] { return test::MakeChm({{"/" + QByteArray(511, 'a'), kPage}}); }, true},
+                   [] {
+                       return test::MakeChm({{"/" + QByteArray(512, 'a'), kPage}});
+                   },
+                   false},
+        LayoutCase{"NameOf512Bytes",
+                   [] {
+                       return test::MakeChm({{"/" + QByteArray(511, 'a'), kPage}});
+                   },
+                   true},
         LayoutCase{"EntryCutByThePagesEnd",
                    [] {
                        const QByteArray file = test::MakeChm(Stored());
@@ -111,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    false},
         LayoutCase{"IndexPageLeadingToItself",
-                   [] { return test::MakeChm(Stored(), QByteArray(), {0x1000, true}); }, false},
+                   [] {
+                       return test::MakeChm(Stored(), QByteArray(), {0x1000, true});
+                   },
+                   false},
         LayoutCase{"ControlDataWindowOfOneByte",
                    [] { return test::MakeChm(Compressed(test::LzxControlData(1, 0x10000, 1, 1))); }, false},
         LayoutCase{"ControlDataWindowBeyondTheDecoder",
@@ -122,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return test::MakeChm(Compressed(test::LzxControlData(2, 2, 2, 1).left(20))); }, false},
         LayoutCase{"ResetTableWithBlocksOfNoLength",
                    [] {
-                       return test::MakeChm(Compressed(test::LzxControlData(2, 2, 2, 1),
-                                                       test::LzxResetTable(0, 300, {0, 200})));
+                       return test::MakeChm(
+                           Compressed(test::LzxControlData(2, 2, 2, 1), test::LzxResetTable(0, 300, {0, 200})));
                    },
                    false},
         LayoutCase{"CompressedBlockLongerThanItsBuffer",
@@ -134,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         LayoutCase{"CompressedBlocksOutOfOrder",
                    [] {
-                       return test::MakeChm(Compressed(test::LzxControlData(2, 2, 2, 1),
-                                                       test::LzxResetTable(0x8000, 300, {200, 100})));
+                       return test::MakeChm(
+                           Compressed(test::LzxControlData(2, 2, 2, 1), test::LzxResetTable(0x8000, 300, {200, 100})));
                    },
                    false},
         LayoutCase{"CompressedObjectBeyondTheBlocks",

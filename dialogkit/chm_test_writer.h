@@ -144,10 +144,10 @@ inline QByteArray MakeChm(const QList<ChmObject>& objects, const QByteArray& tai
     PutLE(b, 3, 4);
     PutLE(b, kItsfLength, 4);
     PutLE(b, 1, 4);
-    PutLE(b, 0, 4);       // time stamp
-    PutLE(b, 0x409, 4);   // language
+    PutLE(b, 0, 4);             // time stamp
+    PutLE(b, 0x409, 4);         // language
     b += QByteArray(32, '\0');  // two GUIDs
-    PutLE(b, 0, 8);       // header section 0: not read
+    PutLE(b, 0, 8);             // header section 0: not read
     PutLE(b, 0, 8);
     PutLE(b, kItsfLength, 8);  // directory
     PutLE(b, kItspLength + pages * kBlockLength, 8);
@@ -158,11 +158,11 @@ inline QByteArray MakeChm(const QList<ChmObject>& objects, const QByteArray& tai
     PutLE(b, kItspLength, 4);
     PutLE(b, 10, 4);
     PutLE(b, kBlockLength, 4);
-    PutLE(b, 2, 4);                // quick-reference density
-    PutLE(b, 1, 4);                // index depth
+    PutLE(b, 2, 4);                                    // quick-reference density
+    PutLE(b, 1, 4);                                    // index depth
     PutLE(b, options.indexLoop ? 1 : 0xFFFFFFFFu, 4);  // the index's root page, if any
-    PutLE(b, 0, 4);                                     // first listing page
-    PutLE(b, 0, 4);                                     // last listing page
+    PutLE(b, 0, 4);                                    // first listing page
+    PutLE(b, 0, 4);                                    // last listing page
     PutLE(b, pages, 4);
     PutLE(b, 0xFFFFFFFFu, 4);
     PutLE(b, 0x409, 4);
