@@ -113,7 +113,7 @@ bool Driver(int type, const KernelSet& k, const ElementParams& p, const Material
         t.Md = t.Hd * s;
     }
 
-    std::vector<float>* data[3] = {&t.pHrData, &t.pHzData, &t.pHfiData};
+    TableValues* data[3] = {&t.pHrData, &t.pHzData, &t.pHfiData};
     const char* label = cartesian ? "Y \\ X" : "Z \\ R";
     for (int f = 0; f < tableCount; ++f) {
         std::ofstream& out = *files[f];

@@ -4,9 +4,14 @@
 #include "core/fields/parallel_grid.h"
 #include "core/materials/curves.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace korvex {
 namespace {
@@ -22,33 +27,114 @@ struct Components {
     float v[3] = {kNoValue, kNoValue, kNoValue};
 };
 
-void WriteTable(ResultFile& file, const char* cornerLabel, const FieldTableSet& t, int table, std::int32_t n1,
-                std::int32_t n2, RunControl& control)
+// A line of a result file: at most kTableNumberChars per number and its
+// tab, and CR LF.
+constexpr std::uint64_t kFieldBytes = kTableNumberChars + 1;
+std::uint64_t LineBytes(std::int64_t n1)
 {
-    const std::vector<float>& data = table == 0 ? t.pHrData : table == 1 ? t.pHzData : t.pHfiData;
+    return (static_cast<std::uint64_t>(n1) + 1) * kFieldBytes + 2;
+}
+
+// Lines are formatted this many bytes at a time at most (one line at least).
+constexpr std::uint64_t kWindowBytes = std::uint64_t{16} << 20;
+
+// Line 2 + j of a file: axis-2 value j and the table's column j times Md.
+void FormatLine(std::string& line, const FieldTableSet& t, const TableValues& data, std::int32_t n1, std::size_t j)
+{
     const auto stride = static_cast<std::size_t>(t.nAlloc2);
-    std::string line = cornerLabel;
-    line += '\t';
+    line.resize(static_cast<std::size_t>(LineBytes(n1)));
+    char* out = line.data();
+    out = WriteTableNumber(out, t.pAxis2[j]);
+    *out++ = '\t';
     for (std::int32_t i = 0; i < n1; ++i) {
-        AppendTableNumber(line, t.pAxis1[static_cast<std::size_t>(i)]);
-        line += '\t';
+        const float value = data[static_cast<std::size_t>(i) * stride + j];
+        out = WriteTableNumber(out, value * t.Md);
+        *out++ = '\t';
     }
-    file.WriteLine(line);
-    control.AddDone(1);
-    for (std::int32_t j = 0; j < n2; ++j) {
-        if (control.StopRequested()) {
-            return;
+    line.resize(static_cast<std::size_t>(out - line.data()));
+}
+
+// A window of lines formatted by several threads and written in their order:
+// whoever formats the line next in order writes every finished line from
+// there on, so writing goes on while the rest is formatted.
+class OrderedLines {
+public:
+    OrderedLines(ResultFile& file, std::size_t capacity)
+        : m_file(file), m_lines(capacity), m_ready(std::make_unique<std::atomic<bool>[]>(capacity))
+    {
+    }
+
+    void Begin(std::size_t count)
+    {
+        m_count = count;
+        m_next.store(0, std::memory_order_relaxed);
+        for (std::size_t k = 0; k < count; ++k) {
+            m_ready[k].store(false, std::memory_order_relaxed);
         }
-        line.clear();
-        AppendTableNumber(line, t.pAxis2[static_cast<std::size_t>(j)]);
-        line += '\t';
-        for (std::int32_t i = 0; i < n1; ++i) {
-            const float value = data[static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(j)];
-            AppendTableNumber(line, value * t.Md);
-            line += '\t';
+    }
+    std::string& Line(std::size_t k) { return m_lines[k]; }
+    void Finished(std::size_t k, const RunControl& control)
+    {
+        m_ready[k].store(true, std::memory_order_release);
+        while (Ready(m_next.load(std::memory_order_acquire)) && !control.StopRequested()) {
+            std::unique_lock lock(m_writer, std::try_to_lock);
+            if (!lock.owns_lock()) {
+                return;  // the thread that holds it writes this line too, or End does
+            }
+            WriteReady(control);
         }
-        file.WriteLine(line);
-        control.AddDone(1);
+    }
+    // Writes what is left once every line of the window is formatted.
+    void End(const RunControl& control) { WriteReady(control); }
+
+private:
+    bool Ready(std::size_t k) const { return k < m_count && m_ready[k].load(std::memory_order_acquire); }
+    void WriteReady(const RunControl& control)
+    {
+        std::size_t k = m_next.load(std::memory_order_relaxed);
+        for (; Ready(k) && !control.StopRequested(); ++k) {
+            m_file.WriteLine(m_lines[k]);
+        }
+        m_next.store(k, std::memory_order_release);
+    }
+
+    ResultFile& m_file;
+    std::vector<std::string> m_lines;
+    std::unique_ptr<std::atomic<bool>[]> m_ready;
+    std::size_t m_count = 0;
+    std::atomic<std::size_t> m_next{0};
+    std::mutex m_writer;
+};
+
+// One result file from one table: the axis-1 line, then the lines of the
+// axis-2 values, formatted in parallel, written in order.
+void WriteTable(ResultFile& file, const char* cornerLabel, const FieldTableSet& t, int table, std::int32_t n1,
+                std::int32_t n2, TableRun& run)
+{
+    const TableValues& data = table == 0 ? t.pHrData : table == 1 ? t.pHzData : t.pHfiData;
+    std::string header = cornerLabel;
+    header += '\t';
+    for (std::int32_t i = 0; i < n1; ++i) {
+        AppendTableNumber(header, t.pAxis1[static_cast<std::size_t>(i)]);
+        header += '\t';
+    }
+    file.WriteLine(header);
+    run.control.AddDone(1);
+
+    const auto lines = static_cast<std::size_t>(n2);
+    const auto window = static_cast<std::size_t>(std::clamp<std::uint64_t>(kWindowBytes / LineBytes(n1), 1, lines));
+    OrderedLines ordered(file, window);
+    for (std::size_t first = 0; first < lines && !run.control.StopRequested(); first += window) {
+        const std::size_t count = std::min(window, lines - first);
+        ordered.Begin(count);
+        ParallelFor(
+            count, run.threads,
+            [&](std::size_t k) {
+                FormatLine(ordered.Line(k), t, data, n1, first + k);
+                ordered.Finished(k, run.control);
+            },
+            &run.control);
+        ordered.End(run.control);
     }
 }
 
@@ -107,12 +193,7 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
 
     const auto c1 = static_cast<std::int32_t>(n1);
     const auto c2 = static_cast<std::int32_t>(n2);
-    for (int k = 0; k < tableCount && !run.control.StopRequested(); ++k) {
-        ResultFile* file = k == 0 ? &run.fileHr : k == 1 ? &run.fileHz : run.fileHfi;
-        if (file != nullptr) {
-            WriteTable(*file, cornerLabel, t, k, c1, c2, run.control);
-        }
-    }
+    WriteResultFiles(run, cornerLabel, tableCount, c1, c2);
     if (run.control.StopRequested()) {
         return false;
     }
@@ -122,6 +203,21 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
 }
 
 }  // namespace
+
+void WriteResultFiles(TableRun& run, const char* cornerLabel, int tableCount, std::int32_t n1, std::int32_t n2)
+{
+    for (int k = 0; k < tableCount && !run.control.StopRequested(); ++k) {
+        ResultFile* file = k == 0 ? &run.fileHr : k == 1 ? &run.fileHz : run.fileHfi;
+        if (file != nullptr) {
+            WriteTable(*file, cornerLabel, run.tables, k, n1, n2, run);
+        }
+    }
+}
+
+std::uint64_t ResultFileBufferBytes(std::int64_t n1)
+{
+    return std::max(kWindowBytes, LineBytes(n1));
+}
 
 std::uint64_t TableRunUnits(std::int64_t n1, std::int64_t n2, int files)
 {
