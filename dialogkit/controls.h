@@ -8,14 +8,21 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QTreeWidget>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QValidator>
+
+#include <functional>
+#include <memory>
 
 namespace dlgkit {
 
+inline constexpr int kDropDownRows = 20;
+
 // A drop-down list. Filling and selecting from code never notifies; a
 // selection the user changes (mouse or arrow keys) emits selChange() once per
-// change. Freshly filled, it has no selection.
+// change. Freshly filled, it has no selection. Its list opens below the box,
+// at most kDropDownRows rows tall, with a scroll bar for the rest.
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -57,24 +64,60 @@ public:
     [[nodiscard]] QString validChars() const;
 };
 
+// The text a program puts into an edit box: the box shows it from its first
+// character (the cursor at the start), so that a number too long for its box
+// shows its leading digits, never only its tail.
+void SetEditText(QLineEdit& edit, const QString& text);
+// Whether the box shows all of its text, by the font's metrics against the
+// room the box leaves for text.
+[[nodiscard]] bool EditShowsWholeText(const QLineEdit& edit);
+// Keeps the box's tooltip the whole text while the text is wider than the
+// box (and no tooltip while it fits), whoever sets the text.
+void TipWhenCut(QLineEdit& edit);
+
 // A report-style list: columns with headers, rows of a label and sub-items.
+// It holds its rows itself (InsertColumn, InsertItem, SetItemText), or it
+// shows a model the program gives it (SetModel), like the platform's
+// owner-data list: the list asks for a cell's text only when it draws the
+// cell, so a model of millions of cells costs nothing until it is looked at.
+// The read functions (ColumnHeader, GetItemText, ...) read either.
 enum class ColumnAlign { Left, Center, Right };
-class ListView : public QTreeWidget {
+class ListView : public QTreeView {
     Q_OBJECT
 public:
     explicit ListView(bool singleSelection, QWidget* parent = nullptr);
 
+    // --- The list's own rows (ignored while it shows a model) ---
     // Inserts a column at `position` (0 = first), `width` pixels wide.
     int InsertColumn(int position, const QString& header, ColumnAlign align, int width);
-    [[nodiscard]] int GetColumnCount() const { return columnCount(); }
-    [[nodiscard]] QString ColumnHeader(int column) const;
     // Inserts row `index` with the label in column 0; returns its index.
     int InsertItem(int index, const QString& label, bool selected = false);
     void SetItemText(int row, int column, const QString& text);
+    void DeleteAllItems();
+
+    // --- A model's rows ---
+    // Shows `model` (a flat table: rows and columns, header texts) in place
+    // of the list's own rows; the list keeps it.
+    void SetModel(std::unique_ptr<QAbstractItemModel> model);
+    // The rows for which `selected` holds are shown selected, as rows the
+    // program selected, until the user selects a row (then only the user's
+    // selection counts); costs nothing per row.
+    void SetRowsSelected(std::function<bool(int row)> selected);
+
+    [[nodiscard]] int GetColumnCount() const;
+    [[nodiscard]] QString ColumnHeader(int column) const;
     [[nodiscard]] QString GetItemText(int row, int column) const;
-    [[nodiscard]] int GetItemCount() const { return topLevelItemCount(); }
+    [[nodiscard]] int GetItemCount() const;
     [[nodiscard]] bool IsItemSelected(int row) const;
-    void DeleteAllItems() { clear(); }
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    void WatchUserSelection();
+
+    QStandardItemModel* m_items = nullptr;  // the own rows; null while a model is shown
+    std::function<bool(int)> m_programSelection;
 };
 
 // A framed area that shows a picture drawn elsewhere (off-screen), at its top

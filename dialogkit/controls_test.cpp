@@ -1,14 +1,21 @@
 #include "dialogkit/controls.h"
 #include "dialogkit/dialog.h"
+#include "dialogkit/gui_test_util.h"
 #include "dialogkit/resources.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace dlgkit {
 namespace {
@@ -30,6 +37,112 @@ TEST(MaskedEdit, TakesOnlyValidCharacters)
     any.show();
     QTest::keyClicks(&any, QStringLiteral("x-1"));
     EXPECT_EQ(any.text(), "x-1");
+}
+
+// ---- texts the program puts into edit boxes ----------------------------------
+
+// Across box widths around the text's own, the box shows the number from its
+// first digit, and the layer's measure of "the whole text shows" agrees with
+// the box's own layout: where it says the text fits, the box did not scroll
+// to show its end; where it says it does not, the box had to.
+TEST(EditText, ShowsTheFirstDigitAndTipsTheWholeNumberWhereCut)
+{
+    const QString number = QStringLiteral("7461.360352");
+    MaskedEdit edit{QString()};
+    edit.setReadOnly(true);
+    edit.show();
+    const int advance = QFontMetrics(edit.font()).horizontalAdvance(number);
+    int fits = 0;
+    int cut = 0;
+    for (int width = advance - 12; width <= advance + 24; ++width) {
+        edit.resize(width, 24);
+        SetEditText(edit, number);
+        EXPECT_EQ(edit.text(), number);
+        EXPECT_TRUE(test::ShowsItsTextFromTheStart(edit)) << "width " << width;
+        const bool whole = EditShowsWholeText(edit);
+        EXPECT_EQ(edit.toolTip(), whole ? QString() : number) << "width " << width;
+        const int start = test::CursorX(edit);
+        edit.end(false);
+        const int scrolled = advance - (test::CursorX(edit) - start);
+        EXPECT_EQ(scrolled == 0, whole) << "width " << width << ": the box scrolled " << scrolled << " pixels";
+        (whole ? fits : cut) += 1;
+    }
+    EXPECT_GT(fits, 0);
+    EXPECT_GT(cut, 0);
+}
+
+TEST(EditText, EmptyAndShortTextsNeedNoTip)
+{
+    MaskedEdit edit{QString()};
+    edit.resize(80, 24);
+    for (const QString& text : {QString(), QStringLiteral("0.5"), QStringLiteral("-1")}) {
+        SetEditText(edit, text);
+        EXPECT_TRUE(EditShowsWholeText(edit)) << text.toStdString();
+        EXPECT_EQ(edit.toolTip(), QString()) << text.toStdString();
+        EXPECT_TRUE(test::ShowsItsTextFromTheStart(edit)) << text.toStdString();
+    }
+}
+
+TEST(EditText, TipFollowsWhatTheUserTypes)
+{
+    MaskedEdit edit{QString()};
+    edit.resize(60, 24);
+    edit.show();
+    TipWhenCut(edit);
+    QTest::keyClicks(&edit, QStringLiteral("1234567890.1234567890"));
+    EXPECT_EQ(edit.toolTip(), edit.text());
+    edit.clear();
+    EXPECT_EQ(edit.toolTip(), QString());
+}
+
+// The edit boxes of a window show what the program sets from the first
+// character, however it sets them.
+TEST(EditText, DialogBoxesShowTheirTextFromTheStart)
+{
+    DialogTemplate t;
+    t.cx = 100;
+    t.cy = 40;
+    t.controls = {
+        {120, ControlKind::MaskedEdit, QStringLiteral("123456789012345678901234567890"), 5, 5, 37, 14, cs::kReadOnly},
+        {121, ControlKind::Edit, QString(), 50, 5, 37, 14, cs::kBorder},
+    };
+    Dialog dlg(t);
+    ASSERT_TRUE(dlg.Create());
+    dlg.ShowWindow(ShowCommand::Show);
+    auto* fromTemplate = dlg.Item<QLineEdit>(120);
+    EXPECT_TRUE(test::ShowsItsTextFromTheStart(*fromTemplate));
+    EXPECT_EQ(fromTemplate->toolTip(), fromTemplate->text());
+    dlg.SetDlgItemText(121, QStringLiteral("3814.025146"));
+    auto* set = dlg.Item<QLineEdit>(121);
+    EXPECT_TRUE(test::ShowsItsTextFromTheStart(*set));
+    EXPECT_EQ(set->toolTip(), "3814.025146");
+    dlg.SetDlgItemText(121, QString());
+    EXPECT_EQ(set->toolTip(), QString());
+    dlg.DestroyWindow();
+}
+
+// ---- drop-down lists ------------------------------------------------------------
+
+TEST(ComboBox, OpensAListOfAFewRowsWithAScrollBar)
+{
+    ComboBox combo;
+    for (int i = 0; i < 63; ++i) {
+        combo.AddString(QStringLiteral("Grade %1").arg(i));
+    }
+    combo.resize(160, combo.sizeHint().height());
+    combo.show();
+    combo.showPopup();
+    QAbstractItemView* list = combo.view();
+    ASSERT_TRUE(test::WaitUntil([list] { return list->isVisible(); }));
+    const int row = list->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    const int rows = list->viewport()->height() / row;
+    EXPECT_GE(rows, kDropDownRows - 1);
+    EXPECT_LE(rows, kDropDownRows);
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+    combo.hidePopup();
+    EXPECT_EQ(combo.GetCurSel(), -1) << "opening the list chooses nothing";
 }
 
 TEST(ListView, ColumnsInsertedAtTheFrontAndRowsWithSubItems)
@@ -57,6 +170,92 @@ TEST(ListView, ColumnsInsertedAtTheFrontAndRowsWithSubItems)
     EXPECT_TRUE(list.IsItemSelected(0));
     EXPECT_FALSE(list.IsItemSelected(1));
     EXPECT_TRUE(list.IsItemSelected(2));
+}
+
+// A table of `rows` x `columns` cells "r,c" that counts the texts it is asked for.
+class CountingModel : public QAbstractTableModel {
+public:
+    CountingModel(int rows, int columns) : m_rows(rows), m_columns(columns) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole) {
+            return {};
+        }
+        ++asked;
+        return QStringLiteral("%1,%2").arg(index.row()).arg(index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+            return {};
+        }
+        return QStringLiteral("col %1").arg(section);
+    }
+    mutable long long asked = 0;
+
+private:
+    int m_rows;
+    int m_columns;
+};
+
+class ListViewOfAModel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto owned = std::make_unique<CountingModel>(1000000, 1000);
+        model = owned.get();
+        list.SetModel(std::move(owned));
+        list.SetRowsSelected([](int row) { return row % 2 == 0; });
+        list.resize(300, 200);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    }
+    // The colour at the middle of row `row`'s first cell.
+    QRgb RowColor(int row)
+    {
+        const QRect cell = list.visualRect(list.model()->index(row, 0));
+        return list.viewport()->grab().toImage().pixel(cell.center().x(), cell.center().y() - 3);
+    }
+
+    ListView list{true};
+    CountingModel* model = nullptr;
+};
+
+TEST_F(ListViewOfAModel, AsksOnlyForTheCellsItDraws)
+{
+    list.viewport()->grab();
+    EXPECT_EQ(list.GetItemCount(), 1000000);
+    EXPECT_EQ(list.GetColumnCount(), 1000);
+    EXPECT_EQ(list.ColumnHeader(2), "col 2");
+    EXPECT_EQ(list.GetItemText(999999, 999), "999999,999");
+    EXPECT_LT(model->asked, 10000) << "of 10^9 cells";
+    list.InsertItem(0, QStringLiteral("own row"));  // the model's rows are the model's
+    EXPECT_EQ(list.GetItemCount(), 1000000);
+}
+
+TEST_F(ListViewOfAModel, ShowsTheProgramsSelectionUntilTheUserSelects)
+{
+    EXPECT_TRUE(list.IsItemSelected(0));
+    EXPECT_FALSE(list.IsItemSelected(1));
+    EXPECT_TRUE(list.IsItemSelected(999998));
+    EXPECT_FALSE(list.IsItemSelected(1000000)) << "no such row";
+    const QRgb base = list.palette().color(QPalette::Active, QPalette::Base).rgb();
+    const QRgb highlight = list.palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    EXPECT_NE(RowColor(0), base) << "selected, and the current row";
+    EXPECT_EQ(RowColor(1), base);
+    EXPECT_EQ(RowColor(2), highlight);
+
+    // A click selects one row, as in any single-selection list.
+    const QRect fourth = list.visualRect(list.model()->index(3, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, fourth.center());
+    EXPECT_FALSE(list.IsItemSelected(0));
+    EXPECT_FALSE(list.IsItemSelected(2));
+    EXPECT_TRUE(list.IsItemSelected(3));
+    EXPECT_EQ(RowColor(0), base);
+    EXPECT_EQ(RowColor(2), base);
+    EXPECT_NE(RowColor(3), base);
 }
 
 TEST(DrawingArea, ShowsThePictureItIsGiven)

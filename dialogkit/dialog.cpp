@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QShortcut>
@@ -51,6 +52,13 @@ Qt::Alignment TextAlignment(std::uint32_t style)
 }
 
 }  // namespace
+
+QString TitleBarText(const QString& title)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("(?:[ \\t]*(?:\\r\\n|\\r|\\n)[ \\t]*)+"));
+    QString shown = title;
+    return shown.replace(lineBreak, QStringLiteral(" "));
+}
 
 QString SystemMenuMoveText()
 {
@@ -149,7 +157,7 @@ bool Dialog::Build(bool modal)
         flags |= Qt::FramelessWindowHint;
     }
     setWindowFlags(flags);
-    setWindowTitle(m_template.caption);
+    SetWindowText(m_template.caption);
     if (style & ws::kSizable) {
         resize(layout.client);
     } else {
@@ -280,8 +288,9 @@ void Dialog::BuildControls()
             }
             edit->setReadOnly((st & cs::kReadOnly) != 0);
             edit->setFrame((st & cs::kBorder) != 0 || c.kind == ControlKind::MaskedEdit);
-            edit->setText(c.text);
             edit->setGeometry(rect);
+            SetEditText(*edit, c.text);
+            TipWhenCut(*edit);
             widget = edit;
             break;
         }
@@ -470,6 +479,12 @@ void Dialog::ShowWindow(ShowCommand command)
     }
 }
 
+void Dialog::SetWindowText(const QString& text)
+{
+    m_title = text;
+    setWindowTitle(TitleBarText(text));
+}
+
 // --- Controls ------------------------------------------------------------
 
 QWidget* Dialog::GetDlgItem(int id) const
@@ -484,7 +499,7 @@ void Dialog::SetDlgItemText(int id, const QString& text)
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(text);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        edit->setText(text);
+        SetEditText(*edit, text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(text);
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {

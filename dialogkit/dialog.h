@@ -62,6 +62,10 @@ enum class ShowCommand { Hide, Show, ShowNormal };
 inline constexpr int kSysCommandMove = 0xF010;
 inline constexpr int kSysCommandClose = 0xF060;
 
+// A title as a title bar shows it: a title bar has one line, so each line
+// break, with the blanks around it, reads as one blank.
+QString TitleBarText(const QString& title);
+
 // Texts of the layer's own window menu.
 QString SystemMenuMoveText();
 QString SystemMenuCloseText();
@@ -87,8 +91,9 @@ public:
     [[nodiscard]] bool IsWindow() const { return m_alive; }
     [[nodiscard]] bool IsModal() const { return m_modal; }
     void ShowWindow(ShowCommand command);
-    void SetWindowText(const QString& text) { setWindowTitle(text); }
-    [[nodiscard]] QString GetWindowText() const { return windowTitle(); }
+    // The title is kept as given; the title bar shows it on one line.
+    void SetWindowText(const QString& text);
+    [[nodiscard]] QString GetWindowText() const { return m_title; }
 
     // --- Modeless windows owned by the main window ---
     template <class T, class... Args>
@@ -179,6 +184,7 @@ private:
     void Place();
 
     DialogTemplate m_template;
+    QString m_title;
     QPointer<QWidget> m_parentWnd;
     BaseUnits m_units;
     std::map<int, QWidget*> m_items;

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -394,6 +396,71 @@ TEST(MessageBox, CaptionIsTheProgramNameAndTestsCanIntercept)
     EXPECT_TRUE(ownerBlocked);
     EXPECT_FALSE(IsInputBlocked(&owner));
     owner.DestroyWindow();
+}
+
+// A title bar shows the caption in the bold title font beside the window's
+// icon and its three buttons, each at least a line of that font square.
+int TitleBarNeeds(const QString& caption)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption) + 4 * metrics.height();
+}
+
+TEST(MessageBox, IsAtLeastAsWideAsItsCaption)
+{
+    struct Case {
+        QString text;
+        bool wide;  // a long text makes the box wider than its caption
+    };
+    for (const Case& c : {Case{QStringLiteral("OK"), false}, Case{QStringLiteral("Insufficient data"), false},
+                          Case{QStringLiteral("A message long enough to make its box wider than the caption"), true}}) {
+        int width = 0;
+        int labelWidth = 0;
+        int labelNeeds = 0;
+        OnNextModal([&](QWidget* box) {
+            width = box->width();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                labelWidth = label->width();
+                labelNeeds = label->fontMetrics().horizontalAdvance(label->text());
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        ShowMessage(nullptr, c.text, MessageIcon::Error);
+        const QString caption = ProgramName();
+        EXPECT_GE(width, CaptionWindowWidth(caption)) << c.text.toStdString();
+        EXPECT_GE(CaptionWindowWidth(caption), TitleBarNeeds(caption));
+        if (c.wide) {
+            EXPECT_GT(width, CaptionWindowWidth(caption)) << "a box wider than its caption keeps its width";
+        } else {
+            EXPECT_GE(labelWidth, labelNeeds) << "the text itself stays on its line: " << c.text.toStdString();
+        }
+    }
+}
+
+TEST(Dialog, TitleBarShowsALineBreakAsABlankAndKeepsTheTitle)
+{
+    struct Case {
+        QString title;
+        QString shown;
+    };
+    for (const Case& c : {
+             Case{QStringLiteral("Axially magnetized \nannular magnet. Material ЮНД4"),
+                  QStringLiteral("Axially magnetized annular magnet. Material ЮНД4")},
+             Case{QStringLiteral("one\r\ntwo"), QStringLiteral("one two")},
+             Case{QStringLiteral("one\n\n  two\r"), QStringLiteral("one two ")},
+             Case{QStringLiteral("Trapezoidal magnet. Material КС37"),
+                  QStringLiteral("Trapezoidal magnet. Material КС37")},
+         }) {
+        EXPECT_EQ(TitleBarText(c.title), c.shown);
+        TestDialog dlg;
+        ASSERT_TRUE(dlg.Create());
+        dlg.SetWindowText(c.title);
+        EXPECT_EQ(dlg.GetWindowText(), c.title) << "the title as the program built it";
+        EXPECT_EQ(dlg.windowTitle(), c.shown) << "the title bar's one line";
+        dlg.DestroyWindow();
+    }
 }
 
 class WindowMenuTest : public ::testing::Test {

@@ -6,9 +6,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -90,5 +94,34 @@ private:
     int m_count = 0;
     bool m_busy = false;
 };
+
+// Where an edit box, painted as on the screen, draws its cursor line: the
+// middle of the rectangle it reports around the cursor.
+inline int CursorX(QLineEdit& edit)
+{
+    (void)edit.grab();
+    const QRect around = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return around.x() + around.width() / 2;
+}
+
+// Whether an edit box, painted as on the screen, shows its text from the
+// first character on. QLineEdit scrolls its text while it paints, to keep the
+// cursor in view; so the box is painted first, then the cursor's place is
+// read: at the start of the text, it lies inside the box only when the text
+// is not scrolled off to the left.
+inline ::testing::AssertionResult ShowsItsTextFromTheStart(QLineEdit& edit)
+{
+    if (edit.cursorPosition() != 0) {
+        return ::testing::AssertionFailure()
+               << "the cursor stands at " << edit.cursorPosition() << " of \"" << edit.text().toStdString() << "\"";
+    }
+    const int x = CursorX(edit);
+    const int first = QFontMetrics(edit.font()).horizontalAdvance(edit.text().left(1));
+    if (x < 0 || x + first > edit.width()) {
+        return ::testing::AssertionFailure() << "\"" << edit.text().toStdString() << "\" begins at x " << x
+                                             << " in a box " << edit.width() << " pixels wide";
+    }
+    return ::testing::AssertionSuccess();
+}
 
 }  // namespace dlgkit::test

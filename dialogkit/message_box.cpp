@@ -4,7 +4,12 @@
 #include "dialogkit/dialog_template.h"
 #include "dialogkit/modal.h"
 
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMessageBox>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -34,7 +39,41 @@ QMessageBox::Icon ToQt(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// QMessageBox sizes itself to its text whenever it lays itself out, and
+// leaves a short text's caption cut in the title bar; this box widens itself
+// to its caption after each of those.
+class CaptionWideMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        const bool handled = QMessageBox::event(e);
+        if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest) {
+            const int wanted = CaptionWindowWidth(windowTitle());
+            if (width() < wanted) {
+                setFixedSize(wanted, height());
+            }
+        }
+        return handled;
+    }
+};
+
 }  // namespace
+
+int CaptionWindowWidth(const QString& caption)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // A title bar is about a line of its font and a few pixels high; its icon
+    // and buttons are squares of that height.
+    const int button = metrics.height() + 8;
+    constexpr int kFrameItems = 4;
+    constexpr int kMargins = 24;
+    return metrics.horizontalAdvance(caption) + kFrameItems * button + kMargins;
+}
 
 int ShowMessage(QWidget* owner, const QString& text, MessageIcon icon)
 {
@@ -46,7 +85,7 @@ int ShowMessage(QWidget* owner, const QString& text, MessageIcon icon)
         return kIdOk;
     }
     QWidget* ownerWindow = SafeOwner(owner);
-    QMessageBox box(ToQt(icon), record.caption, record.text, QMessageBox::Ok);
+    CaptionWideMessageBox box(ToQt(icon), record.caption, record.text, QMessageBox::Ok);
     RunModal(box, ownerWindow, [&box] { return box.isVisible(); });
     return kIdOk;
 }

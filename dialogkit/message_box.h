@@ -28,10 +28,15 @@ struct MessageRecord {
 };
 
 // Shows a modal message box with an OK button, the given icon and the
-// program's name (ProgramName) as caption. The box belongs to `owner` (when
+// program's name (ProgramName) as caption, at least as wide as its caption. The box belongs to `owner` (when
 // null: the window whose handler is running, else the active window); while
 // it is open, that window and the main window take no input. Returns kIdOk.
 int ShowMessage(QWidget* owner, const QString& text, MessageIcon icon);
+
+// The narrowest a window may be for its title bar to show `caption` whole:
+// the caption in the bold title font, and room for the frame's icon, its
+// three buttons and their margins. A message box is never narrower.
+int CaptionWindowWidth(const QString& caption);
 
 // Replaces the showing of message boxes: while a hook is set, ShowMessage
 // hands it the record and returns kIdOk without showing anything. An empty
