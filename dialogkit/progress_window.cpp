@@ -91,9 +91,9 @@ QString ProgressWindow::TimeText(std::chrono::milliseconds left)
 {
     const long long seconds = std::max<long long>(0, (left.count() + 999) / 1000);
     const long long hours = seconds / 3600;
-    const QString minutesSeconds =
-        QStringLiteral("%1:%2").arg(seconds / 60 % 60, hours > 0 ? 2 : 1, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10,
-                                                                                                     QLatin1Char('0'));
+    const QString minutesSeconds = QStringLiteral("%1:%2")
+                                       .arg(seconds / 60 % 60, hours > 0 ? 2 : 1, 10, QLatin1Char('0'))
+                                       .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     return hours > 0 ? QStringLiteral("%1:").arg(hours) + minutesSeconds : minutesSeconds;
 }
 
