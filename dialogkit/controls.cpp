@@ -155,86 +155,142 @@ void TipWhenCut(QLineEdit& edit)
     RefreshCutTip(edit);
 }
 
-ListView::ListView(bool singleSelection, QWidget* parent) : QTreeWidget(parent)
+ListView::ListView(bool singleSelection, QWidget* parent) : QTreeView(parent), m_items(new QStandardItemModel(this))
 {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(singleSelection ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
-    setColumnCount(0);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    setModel(m_items);
+    WatchUserSelection();
 }
 
 int ListView::InsertColumn(int position, const QString& header, ColumnAlign align, int width)
 {
-    const int count = columnCount();
-    position = std::clamp(position, 0, count);
-    QStringList labels;
-    QList<Qt::Alignment> aligns;
-    QList<int> widths;
-    QTreeWidgetItem* head = headerItem();
-    for (int i = 0; i < count; ++i) {
-        labels << head->text(i);
-        aligns << Qt::Alignment(head->textAlignment(i));
-        widths << columnWidth(i);
+    if (m_items == nullptr) {
+        return -1;
     }
+    position = std::clamp(position, 0, m_items->columnCount());
     const Qt::Alignment qtAlign = align == ColumnAlign::Center  ? Qt::AlignHCenter
                                   : align == ColumnAlign::Right ? Qt::AlignRight
                                                                 : Qt::AlignLeft;
-    labels.insert(position, header);
-    aligns.insert(position, qtAlign | Qt::AlignVCenter);
-    widths.insert(position, width);
     // Rows keep their texts in the columns after the new one.
-    for (int row = 0; row < topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = topLevelItem(row);
-        for (int c = count; c > position; --c) {
-            item->setText(c, item->text(c - 1));
-        }
-        item->setText(position, QString());
-    }
-    setColumnCount(count + 1);
-    setHeaderLabels(labels);
-    for (int i = 0; i <= count; ++i) {
-        headerItem()->setTextAlignment(i, aligns[i]);
-        setColumnWidth(i, widths[i]);
-    }
+    m_items->insertColumn(position);
+    auto* head = new QStandardItem(header);
+    head->setTextAlignment(qtAlign | Qt::AlignVCenter);
+    m_items->setHorizontalHeaderItem(position, head);
+    setColumnWidth(position, width);
     return position;
-}
-
-QString ListView::ColumnHeader(int column) const
-{
-    return headerItem()->text(column);
 }
 
 int ListView::InsertItem(int index, const QString& label, bool selected)
 {
-    index = std::clamp(index, 0, topLevelItemCount());
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, label);
-    insertTopLevelItem(index, item);
-    item->setSelected(selected);
+    if (m_items == nullptr) {
+        return -1;
+    }
+    index = std::clamp(index, 0, m_items->rowCount());
+    auto* item = new QStandardItem(label);
+    item->setEditable(false);
+    m_items->insertRow(index, item);
+    if (selected) {
+        selectionModel()->select(m_items->index(index, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     return index;
 }
 
 void ListView::SetItemText(int row, int column, const QString& text)
 {
-    if (QTreeWidgetItem* item = topLevelItem(row); item != nullptr && column >= 0 && column < columnCount()) {
-        item->setText(column, text);
+    if (m_items == nullptr || row < 0 || row >= m_items->rowCount() || column < 0 || column >= m_items->columnCount()) {
+        return;
     }
+    auto* item = new QStandardItem(text);
+    item->setEditable(false);
+    m_items->setItem(row, column, item);
+}
+
+void ListView::DeleteAllItems()
+{
+    if (m_items != nullptr) {
+        m_items->removeRows(0, m_items->rowCount());
+    }
+}
+
+void ListView::SetModel(std::unique_ptr<QAbstractItemModel> model)
+{
+    QAbstractItemModel* shown = model.release();
+    shown->setParent(this);
+    QItemSelectionModel* oldSelection = selectionModel();
+    QAbstractItemModel* oldModel = this->model();
+    setModel(shown);
+    delete oldSelection;
+    delete oldModel;
+    m_items = nullptr;
+    m_programSelection = nullptr;
+    WatchUserSelection();
+}
+
+void ListView::SetRowsSelected(std::function<bool(int row)> selected)
+{
+    selectionModel()->clearSelection();
+    m_programSelection = std::move(selected);
+    viewport()->update();
+}
+
+void ListView::WatchUserSelection()
+{
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_programSelection) {
+            m_programSelection = nullptr;
+            viewport()->update();
+        }
+    });
+}
+
+int ListView::GetColumnCount() const
+{
+    return model()->columnCount();
+}
+
+QString ListView::ColumnHeader(int column) const
+{
+    return model()->headerData(column, Qt::Horizontal).toString();
 }
 
 QString ListView::GetItemText(int row, int column) const
 {
-    const QTreeWidgetItem* item = topLevelItem(row);
-    return item != nullptr ? item->text(column) : QString();
+    return model()->index(row, column).data().toString();
+}
+
+int ListView::GetItemCount() const
+{
+    return model()->rowCount();
 }
 
 bool ListView::IsItemSelected(int row) const
 {
-    const QTreeWidgetItem* item = topLevelItem(row);
-    return item != nullptr && item->isSelected();
+    if (row < 0 || row >= GetItemCount()) {
+        return false;
+    }
+    if (m_programSelection) {
+        return m_programSelection(row);
+    }
+    return selectionModel()->isRowSelected(row);
+}
+
+void ListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (m_programSelection && m_programSelection(index.row())) {
+        QStyleOptionViewItem selected = option;
+        selected.state |= QStyle::State_Selected;
+        QTreeView::drawRow(painter, selected, index);
+        return;
+    }
+    QTreeView::drawRow(painter, option, index);
 }
 
 DrawingArea::DrawingArea(bool centerImage, QWidget* parent) : QFrame(parent), m_centerImage(centerImage) {}

@@ -8,8 +8,12 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QTreeWidget>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QValidator>
+
+#include <functional>
+#include <memory>
 
 namespace dlgkit {
 
@@ -72,23 +76,48 @@ void SetEditText(QLineEdit& edit, const QString& text);
 void TipWhenCut(QLineEdit& edit);
 
 // A report-style list: columns with headers, rows of a label and sub-items.
+// It holds its rows itself (InsertColumn, InsertItem, SetItemText), or it
+// shows a model the program gives it (SetModel), like the platform's
+// owner-data list: the list asks for a cell's text only when it draws the
+// cell, so a model of millions of cells costs nothing until it is looked at.
+// The read functions (ColumnHeader, GetItemText, ...) read either.
 enum class ColumnAlign { Left, Center, Right };
-class ListView : public QTreeWidget {
+class ListView : public QTreeView {
     Q_OBJECT
 public:
     explicit ListView(bool singleSelection, QWidget* parent = nullptr);
 
+    // --- The list's own rows (ignored while it shows a model) ---
     // Inserts a column at `position` (0 = first), `width` pixels wide.
     int InsertColumn(int position, const QString& header, ColumnAlign align, int width);
-    [[nodiscard]] int GetColumnCount() const { return columnCount(); }
-    [[nodiscard]] QString ColumnHeader(int column) const;
     // Inserts row `index` with the label in column 0; returns its index.
     int InsertItem(int index, const QString& label, bool selected = false);
     void SetItemText(int row, int column, const QString& text);
+    void DeleteAllItems();
+
+    // --- A model's rows ---
+    // Shows `model` (a flat table: rows and columns, header texts) in place
+    // of the list's own rows; the list keeps it.
+    void SetModel(std::unique_ptr<QAbstractItemModel> model);
+    // The rows for which `selected` holds are shown selected, as rows the
+    // program selected, until the user selects a row (then only the user's
+    // selection counts); costs nothing per row.
+    void SetRowsSelected(std::function<bool(int row)> selected);
+
+    [[nodiscard]] int GetColumnCount() const;
+    [[nodiscard]] QString ColumnHeader(int column) const;
     [[nodiscard]] QString GetItemText(int row, int column) const;
-    [[nodiscard]] int GetItemCount() const { return topLevelItemCount(); }
+    [[nodiscard]] int GetItemCount() const;
     [[nodiscard]] bool IsItemSelected(int row) const;
-    void DeleteAllItems() { clear(); }
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    void WatchUserSelection();
+
+    QStandardItemModel* m_items = nullptr;  // the own rows; null while a model is shown
+    std::function<bool(int)> m_programSelection;
 };
 
 // A framed area that shows a picture drawn elsewhere (off-screen), at its top

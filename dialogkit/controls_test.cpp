@@ -3,6 +3,7 @@
 #include "dialogkit/gui_test_util.h"
 #include "dialogkit/resources.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace dlgkit {
 namespace {
@@ -167,6 +170,92 @@ TEST(ListView, ColumnsInsertedAtTheFrontAndRowsWithSubItems)
     EXPECT_TRUE(list.IsItemSelected(0));
     EXPECT_FALSE(list.IsItemSelected(1));
     EXPECT_TRUE(list.IsItemSelected(2));
+}
+
+// A table of `rows` x `columns` cells "r,c" that counts the texts it is asked for.
+class CountingModel : public QAbstractTableModel {
+public:
+    CountingModel(int rows, int columns) : m_rows(rows), m_columns(columns) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole) {
+            return {};
+        }
+        ++asked;
+        return QStringLiteral("%1,%2").arg(index.row()).arg(index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+            return {};
+        }
+        return QStringLiteral("col %1").arg(section);
+    }
+    mutable long long asked = 0;
+
+private:
+    int m_rows;
+    int m_columns;
+};
+
+class ListViewOfAModel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto owned = std::make_unique<CountingModel>(1000000, 1000);
+        model = owned.get();
+        list.SetModel(std::move(owned));
+        list.SetRowsSelected([](int row) { return row % 2 == 0; });
+        list.resize(300, 200);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    }
+    // The colour at the middle of row `row`'s first cell.
+    QRgb RowColor(int row)
+    {
+        const QRect cell = list.visualRect(list.model()->index(row, 0));
+        return list.viewport()->grab().toImage().pixel(cell.center().x(), cell.center().y() - 3);
+    }
+
+    ListView list{true};
+    CountingModel* model = nullptr;
+};
+
+TEST_F(ListViewOfAModel, AsksOnlyForTheCellsItDraws)
+{
+    list.viewport()->grab();
+    EXPECT_EQ(list.GetItemCount(), 1000000);
+    EXPECT_EQ(list.GetColumnCount(), 1000);
+    EXPECT_EQ(list.ColumnHeader(2), "col 2");
+    EXPECT_EQ(list.GetItemText(999999, 999), "999999,999");
+    EXPECT_LT(model->asked, 10000) << "of 10^9 cells";
+    list.InsertItem(0, QStringLiteral("own row"));  // the model's rows are the model's
+    EXPECT_EQ(list.GetItemCount(), 1000000);
+}
+
+TEST_F(ListViewOfAModel, ShowsTheProgramsSelectionUntilTheUserSelects)
+{
+    EXPECT_TRUE(list.IsItemSelected(0));
+    EXPECT_FALSE(list.IsItemSelected(1));
+    EXPECT_TRUE(list.IsItemSelected(999998));
+    EXPECT_FALSE(list.IsItemSelected(1000000)) << "no such row";
+    const QRgb base = list.palette().color(QPalette::Active, QPalette::Base).rgb();
+    const QRgb highlight = list.palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    EXPECT_NE(RowColor(0), base) << "selected, and the current row";
+    EXPECT_EQ(RowColor(1), base);
+    EXPECT_EQ(RowColor(2), highlight);
+
+    // A click selects one row, as in any single-selection list.
+    const QRect fourth = list.visualRect(list.model()->index(3, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, fourth.center());
+    EXPECT_FALSE(list.IsItemSelected(0));
+    EXPECT_FALSE(list.IsItemSelected(2));
+    EXPECT_TRUE(list.IsItemSelected(3));
+    EXPECT_EQ(RowColor(0), base);
+    EXPECT_EQ(RowColor(2), base);
+    EXPECT_NE(RowColor(3), base);
 }
 
 TEST(DrawingArea, ShowsThePictureItIsGiven)

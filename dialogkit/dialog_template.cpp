@@ -49,6 +49,11 @@ QRect DluToPixels(const QRect& dlu, BaseUnits units)
     return {DluToPixels(dlu.topLeft(), units), DluToPixels(dlu.size(), units)};
 }
 
+int TemplatePixelsX(int pixels, BaseUnits units)
+{
+    return MulDiv(pixels, units.bx, kTemplateFontBaseUnits.bx);
+}
+
 DialogLayout LayoutOf(const DialogTemplate& tmpl, BaseUnits units)
 {
     DialogLayout layout;

@@ -148,6 +148,14 @@ BaseUnits BaseUnitsFromMetrics(int sampleWidth, int fontHeight);
 int MulDiv(int a, int b, int c);
 
 QRect DluToPixels(const QRect& dlu, BaseUnits units);
+
+// The base units of the template font ("MS Shell Dlg" 8) on the platform the
+// templates were drawn for, at 96 dots per inch. A size that platform gives
+// in pixels (a list column's width, say) is a size in that font: it scales to
+// this desktop's font through these units.
+inline constexpr BaseUnits kTemplateFontBaseUnits{6, 13};
+// `pixels` across in the template font there, in pixels of a font with `units`.
+int TemplatePixelsX(int pixels, BaseUnits units);
 QPoint DluToPixels(const QPoint& dlu, BaseUnits units);
 QSize DluToPixels(const QSize& dlu, BaseUnits units);
 

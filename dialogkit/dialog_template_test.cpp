@@ -48,6 +48,13 @@ TEST(DluToPixels, ConvertsEachCoordinateOnItsOwn)
     EXPECT_EQ(DluToPixels(QPoint(0, 0), units), QPoint(0, 0));
 }
 
+TEST(TemplatePixelsX, ScaleWithTheFontsAverageLetterWidth)
+{
+    EXPECT_EQ(TemplatePixelsX(80, kTemplateFontBaseUnits), 80) << "the template font itself";
+    EXPECT_EQ(TemplatePixelsX(80, BaseUnits{7, 16}), 93);  // 93.3
+    EXPECT_EQ(TemplatePixelsX(80, BaseUnits{5, 11}), 67);  // 66.7
+}
+
 TEST(DialogLayout, TemplateBecomesPixelRectanglesWithoutADisplay)
 {
     DialogTemplate t;

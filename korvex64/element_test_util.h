@@ -12,12 +12,16 @@
 #include "korvex64/resource_ids.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace korvex64::test {
@@ -39,6 +43,32 @@ inline std::vector<QStringList> ListTexts(const dlgkit::ListView* list)
         texts.push_back(row);
     }
     return texts;
+}
+
+// Every cell and header of a list fits its column: the text's width in the
+// list's font and the frame the style draws around it, against the column's
+// width; also no column is narrower than `least`.
+inline void ExpectCellsFit(const dlgkit::ListView* list, int least, const std::string& where)
+{
+    const QFontMetrics cells(list->font());
+    const QFontMetrics headers(list->header()->font());
+    const int cellMargin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int headerMargin = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header());
+    for (int c = 0; c < list->GetColumnCount(); ++c) {
+        const int width = list->columnWidth(c);
+        EXPECT_GE(width, least) << where << ", column " << c;
+        const QString header = list->ColumnHeader(c);
+        EXPECT_LE(headers.horizontalAdvance(header) + headerMargin, width) << where << ": " << header.toStdString();
+        for (int r = 0; r < list->GetItemCount(); ++r) {
+            const QString text = list->GetItemText(r, c);
+            const int needed = cells.horizontalAdvance(text) + cellMargin;
+            if (needed > width) {
+                ADD_FAILURE() << where << ", row " << r << ", column " << c << ": \"" << text.toStdString()
+                              << "\" needs " << needed << " pixels of " << width;
+                return;
+            }
+        }
+    }
 }
 
 inline QByteArray ReadAll(const QString& path)

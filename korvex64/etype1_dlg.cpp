@@ -83,6 +83,12 @@ void CEType1Dlg::GetTypeAndMaterial(int* type, int* material) const
     *material = m_nMaterial;
 }
 
+const korvex::FieldTableSet& CEType1Dlg::Results() const
+{
+    static const korvex::FieldTableSet kNone;
+    return m_snapshot ? *m_snapshot : kNone;
+}
+
 bool CEType1Dlg::OnInitDialog()
 {
     m_pParent->GetTypeAndMaterial(&m_nType, &m_nMaterial);
@@ -103,7 +109,7 @@ bool CEType1Dlg::OnInitDialog()
     for (const int id : {IDC_RESULT_N, IDC_RESULT_MD, IDC_RESULT_HD}) {
         SetDlgItemText(id, QString());
     }
-    m_results = korvex::FieldTableSet{};
+    m_snapshot.reset();
     if (m_picture != nullptr) {
         const QPixmap bitmap = dlgkit::LoadBitmap(ElementPictureId(m_nType));
         m_picture->setPixmap(bitmap);
@@ -135,11 +141,17 @@ void CEType1Dlg::OnCalculate()
     StopTableTimer();
     EnableItem(IDC_ELEMENT_TABLE, false);
     dlgkit::DoWaitCursor(1);
+    // The run fills a set and a record of its own: only a complete run
+    // replaces the dialog's, whatever it leaves behind otherwise.
+    korvex::FieldTableSet tables;
+    korvex::MaterialRecord material = m_material;
     const korvex::ElementRunResult run =
-        korvex::CalculateFieldTables(m_nType, m_params, m_nMaterial, m_pParent->Catalogue(), m_material, m_results);
+        korvex::CalculateFieldTables(m_nType, m_params, m_nMaterial, m_pParent->Catalogue(), material, tables);
 
     switch (run.outcome) {
     case korvex::ElementRunOutcome::Complete:
+        m_snapshot = std::make_shared<const korvex::FieldTableSet>(std::move(tables));
+        m_material = material;
         m_nTimer = SetTimer(kTableTimerId, kTableTimerDelayMs);
         ShowResults();
         break;
@@ -166,9 +178,10 @@ void CEType1Dlg::OnCalculate()
 
 void CEType1Dlg::ShowResults()
 {
-    SetDlgItemText(IDC_RESULT_N, ResultText(m_results.N));
-    SetDlgItemText(IDC_RESULT_MD, ResultText(m_results.Md));
-    SetDlgItemText(IDC_RESULT_HD, ResultText(m_results.Hd));
+    const korvex::FieldTableSet& results = Results();
+    SetDlgItemText(IDC_RESULT_N, ResultText(results.N));
+    SetDlgItemText(IDC_RESULT_MD, ResultText(results.Md));
+    SetDlgItemText(IDC_RESULT_HD, ResultText(results.Hd));
 }
 
 void CEType1Dlg::ReportUnwrittenFiles(const korvex::ElementRunResult& run)

@@ -20,6 +20,7 @@
 #include <QLabel>
 
 #include <array>
+#include <memory>
 
 namespace korvex64 {
 
@@ -37,8 +38,12 @@ public:
     static constexpr int kTableTimerDelayMs = 500;
 
     void GetTypeAndMaterial(int* type, int* material) const;
-    // The tables of the last calculation; complete while "Table" is enabled.
-    [[nodiscard]] const korvex::FieldTableSet& Results() const { return m_results; }
+    // The last complete calculation: its tables, N and working point, shared
+    // read-only with the tables windows that show it; null before the first.
+    // A later calculation makes a snapshot of its own.
+    [[nodiscard]] std::shared_ptr<const korvex::FieldTableSet> Snapshot() const { return m_snapshot; }
+    // The snapshot's set, or an empty one before the first calculation.
+    [[nodiscard]] const korvex::FieldTableSet& Results() const;
 
     void OnCalculate();
     void OnTable();
@@ -60,7 +65,7 @@ protected:
     int m_nInputs = 0;
     std::array<float, kInputSlots> m_values{};
     korvex::ElementParams m_params;
-    korvex::FieldTableSet m_results;
+    std::shared_ptr<const korvex::FieldTableSet> m_snapshot;
     QLabel* m_picture = nullptr;
 
 private:

@@ -1,16 +1,23 @@
 #include "korvex64/multi_dlg.h"
 
 #include "core/fields/field_tables.h"
+#include "core/fields/parallel_grid.h"
 #include "dialogkit/controls.h"
 #include "dialogkit/help.h"
 #include "korvex64/etype1_dlg.h"
-#include "korvex64/number_texts.h"
+#include "korvex64/field_table_model.h"
 #include "korvex64/resource_ids.h"
 #include "korvex64/texts.h"
 
+#include <QFontMetrics>
+#include <QHash>
+#include <QHeaderView>
+#include <QStyle>
+
 #include <algorithm>
 #include <cstdint>
-#include <span>
+#include <utility>
+#include <vector>
 
 namespace korvex64 {
 
@@ -20,33 +27,73 @@ namespace ws = dlgkit::ws;
 
 namespace {
 
+// The columns' width on the platform the window was drawn for, in pixels
+// of its dialog font.
 constexpr int kColumnWidth = 80;
 
-// `count` limited to 0 ... min(allocated, held).
-int Within(std::int32_t count, std::int32_t allocated, std::size_t held)
-{
-    const auto limit = std::min<std::int64_t>(allocated, static_cast<std::int64_t>(held));
-    return static_cast<int>(std::clamp<std::int64_t>(count, 0, std::max<std::int64_t>(limit, 0)));
-}
-
-// Fills one list: the corner column and one column per first-axis value,
-// then one row per second-axis value. `row(i)` is the table's row of
-// first-axis index i.
-template <class Row>
-void FillList(dlgkit::ListView& list, const korvex::FieldTableSet& t, int nAxis1, int nAxis2, const QString& corner,
-              const Row& row)
-{
-    for (int c = nAxis1; c >= 0; --c) {
-        const QString str = c == 0 ? corner : AxisHeaderText(t.pAxis1[static_cast<std::size_t>(c - 1)]);
-        list.InsertColumn(0, str, dlgkit::ColumnAlign::Left, kColumnWidth);
-    }
-    for (int i = 0; i < nAxis2; ++i) {
-        const QString strText = AxisLabelText(t.pAxis2[static_cast<std::size_t>(i)]);
-        list.InsertItem(i, strText, i % 2 == 0);
-        for (int j = 1; j <= nAxis1; ++j) {
-            const std::span<const float> values = row(j - 1);
-            list.SetItemText(i, j, TableCellText(values[static_cast<std::size_t>(i)], t.Md));
+// The pixels a text takes in a font with every digit as wide as the font's
+// widest: "%f" texts of one length then never need more.
+class TextWidth {
+public:
+    explicit TextWidth(const QFont& font) : m_metrics(font)
+    {
+        for (char digit = '1'; digit <= '9'; ++digit) {
+            if (m_metrics.horizontalAdvance(QLatin1Char(digit)) > m_metrics.horizontalAdvance(m_widest)) {
+                m_widest = QLatin1Char(digit);
+            }
         }
+    }
+    int operator()(QString text)
+    {
+        for (QChar& c : text) {
+            if (c.isDigit()) {
+                c = m_widest;
+            }
+        }
+        // Texts of one shape are measured once: thousands of columns have a few.
+        auto known = m_measured.find(text);
+        if (known == m_measured.end()) {
+            known = m_measured.insert(text, m_metrics.horizontalAdvance(text));
+        }
+        return *known;
+    }
+
+private:
+    QFontMetrics m_metrics;
+    QChar m_widest = QLatin1Char('0');
+    QHash<QString, int> m_measured;
+};
+
+// Sizes the list's columns: each as wide as the template's columns in this
+// desktop's font, and wider where its header or its widest cell needs it;
+// the model then answers every cell's size from its column. The columns'
+// values are scanned on all cores; texts are measured here.
+void SizeColumns(dlgkit::ListView& list, FieldTableModel& model, int columnWidth)
+{
+    const auto columns = static_cast<std::size_t>(model.columnCount());
+    std::vector<QStringList> candidates(columns);
+    korvex::ParallelFor(columns, korvex::DefaultThreadCount(),
+                        [&](std::size_t c) { candidates[c] = model.WidestTextCandidates(static_cast<int>(c)); });
+    TextWidth cells(list.font());
+    TextWidth headers(list.header()->font());
+    // The item and header frames the style draws around a text.
+    const int cellMargin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    const int headerMargin = 2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list.header()) + 2;
+    std::vector<int> cellWidths(columns, 0);
+    for (std::size_t c = 0; c < columns; ++c) {
+        for (const QString& text : candidates[c]) {
+            cellWidths[c] = std::max(cellWidths[c], cells(text) + cellMargin);
+        }
+        const int column = static_cast<int>(c);
+        const int header = headers(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) + headerMargin;
+        if (const int width = std::max({columnWidth, header, cellWidths[c]}); width != columnWidth) {
+            list.setColumnWidth(column, width);
+        }
+    }
+    if (model.rowCount() > 0) {
+        // One line of the list's font: the label cell's height is every cell's.
+        const int height = list.sizeHintForIndex(model.index(0, 0)).height();
+        model.SetCellSizes(std::move(cellWidths), height);
     }
 }
 
@@ -112,23 +159,33 @@ bool CMultiDlg::OnInitDialog()
         SetDlgItemText(kTableTitles[1], Text(TextId::TablesHzField));
     }
 
-    // Read no further than the tables hold, whatever the counts say.
-    const korvex::FieldTableSet& t = m_pOwner->Results();
-    const int nAxis1 = Within(t.nAxis1, t.nAlloc1, t.pAxis1.size());
-    const int nAxis2 = Within(t.nAxis2, t.nAlloc2, t.pAxis2.size());
-    const std::size_t cells =
-        static_cast<std::size_t>(std::max(t.nAlloc1, 0)) * static_cast<std::size_t>(std::max(t.nAlloc2, 0));
+    m_tables = m_pOwner->Snapshot();
+    if (!m_tables) {
+        return true;
+    }
     const QString corner = Text(cartesian ? TextId::CornerCartesian : TextId::CornerCylindrical);
-    if (t.pHrData.size() >= cells && m_listHr != nullptr) {
-        FillList(*m_listHr, t, nAxis1, nAxis2, corner, [&t](int i) { return t.ppHr(i); });
-    }
-    if (t.pHzData.size() >= cells && m_listHz != nullptr) {
-        FillList(*m_listHz, t, nAxis1, nAxis2, corner, [&t](int i) { return t.ppHz(i); });
-    }
-    if (third && t.HasThirdTable() && t.pHfiData.size() >= cells && m_listHfi != nullptr) {
-        FillList(*m_listHfi, t, nAxis1, nAxis2, corner, [&t](int i) { return t.ppHfi(i); });
+    FillList(m_listHr, 0, corner);
+    FillList(m_listHz, 1, corner);
+    if (third) {
+        FillList(m_listHfi, 2, corner);
     }
     return true;
+}
+
+// The corner column and one column per first-axis value, one row per
+// second-axis value, even rows shown selected.
+void CMultiDlg::FillList(dlgkit::ListView* list, int table, const QString& corner)
+{
+    if (list == nullptr) {
+        return;
+    }
+    auto model = std::make_unique<FieldTableModel>(m_tables, table, corner);
+    FieldTableModel& shown = *model;
+    const int columnWidth = dlgkit::TemplatePixelsX(kColumnWidth, GetBaseUnits());
+    list->header()->setDefaultSectionSize(columnWidth);
+    list->SetModel(std::move(model));
+    list->SetRowsSelected([](int row) { return row % 2 == 0; });
+    SizeColumns(*list, shown, columnWidth);
 }
 
 void CMultiDlg::OnHelp()

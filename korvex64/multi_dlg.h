@@ -1,13 +1,16 @@
 // The tables window: the field tables of one element calculation as two or
-// three lists, every value multiplied by the working point's Md. It copies
-// what it shows from the element dialog while it opens and never reads that
-// dialog again: later calculations, and the closing of the element dialog,
-// leave it as it is.
+// three lists, every value multiplied by the working point's Md. While it
+// opens it takes the element dialog's snapshot of its last calculation and
+// never reads that dialog again: later calculations, and the closing of the
+// element dialog, leave it as it is. The snapshot is read-only and shared:
+// every tables window of one calculation shows the same tables, held once,
+// and a list writes a cell's text only when it draws the cell.
 #pragma once
 
+#include "core/fields/field_tables.h"
 #include "dialogkit/dialog.h"
 
-#include <array>
+#include <memory>
 
 namespace dlgkit {
 class ListView;
@@ -26,6 +29,9 @@ public:
 
     void OnHelp();
 
+    // The tables the window shows; null before it opens.
+    [[nodiscard]] const std::shared_ptr<const korvex::FieldTableSet>& Tables() const { return m_tables; }
+
 protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
@@ -34,7 +40,10 @@ protected:
     void OnCancel() override;
 
 private:
+    void FillList(dlgkit::ListView* list, int table, const QString& corner);
+
     CEType1Dlg* m_pOwner;
+    std::shared_ptr<const korvex::FieldTableSet> m_tables;
     dlgkit::ListView* m_listHr = nullptr;
     dlgkit::ListView* m_listHz = nullptr;
     dlgkit::ListView* m_listHfi = nullptr;

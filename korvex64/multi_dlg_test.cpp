@@ -2,11 +2,20 @@
 
 #include "korvex64/element_test_util.h"
 
+#include "korvex64/field_table_model.h"
+
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <ostream>
+#include <string>
 
 namespace korvex64 {
 namespace {
@@ -23,7 +32,7 @@ public:
     {
         m_nType = type;
         m_nMaterial = 7;
-        m_results = std::move(results);
+        m_snapshot = std::make_shared<const korvex::FieldTableSet>(std::move(results));
     }
 };
 
@@ -128,7 +137,47 @@ TEST_F(TablesWindowTest, CellsAreTheTableValuesTimesMd)
     for (int k = 0; k < 3; ++k) {
         EXPECT_TRUE(List(k)->IsItemSelected(0)) << "even rows are inserted selected";
         EXPECT_FALSE(List(k)->IsItemSelected(1));
-        EXPECT_EQ(List(k)->columnWidth(1), 80);
+        EXPECT_EQ(List(k)->columnWidth(1), dlgkit::TemplatePixelsX(80, dlg.GetBaseUnits()))
+            << "80 pixels of the template's font, where the texts fit";
+    }
+
+    // Ctrl+C copies the cell the user clicked.
+    const QRect cell = List(0)->visualRect(List(0)->model()->index(1, 2));
+    QTest::mouseClick(List(0)->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClick(List(0), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "1500.000000");
+}
+
+// One row of three columns whose products with Md = 1000 are ordinary, the
+// largest a float holds, a large negative one, and beyond a float (no value)
+// beside a negative zero.
+korvex::FieldTableSet WideTables()
+{
+    korvex::FieldTableSet t;
+    t.nAlloc1 = t.nAxis1 = 4;
+    t.nAlloc2 = t.nAxis2 = 2;
+    t.pAxis1 = {0.0f, -12345678.0f, 2.0f, 3.0f};
+    t.pAxis2 = {-0.0f, 1.0f};
+    t.pHrData = {0.25f, 0.5f, 3.4e35f, 1.0f, -1.0e30f, 0.0f, 1.0e36f, -0.0f};
+    t.pHzData = t.pHrData;
+    t.Md = 1000.0f;
+    return t;
+}
+
+TEST_F(TablesWindowTest, ColumnsWidenForTheirWidestCellOnly)
+{
+    owner.Set(1, WideTables());
+    ASSERT_TRUE(dlg.Create());
+    dlg.ShowWindow(dlgkit::ShowCommand::ShowNormal);
+    const int base = dlgkit::TemplatePixelsX(80, dlg.GetBaseUnits());
+    for (int k = 0; k < 2; ++k) {
+        test::ExpectCellsFit(List(k), base, "list " + std::to_string(k));
+        EXPECT_EQ(List(k)->columnWidth(0), base) << "the row labels";
+        EXPECT_EQ(List(k)->columnWidth(1), base);
+        EXPECT_GT(List(k)->columnWidth(2), base) << List(k)->GetItemText(0, 2).toStdString();
+        EXPECT_GT(List(k)->columnWidth(3), base) << List(k)->GetItemText(0, 3).toStdString();
+        EXPECT_EQ(List(k)->GetItemText(0, 0), "-0.0");
+        EXPECT_EQ(List(k)->GetItemText(1, 4), "-0.000000");
     }
 }
 
@@ -189,6 +238,96 @@ TEST_F(ElementWindowsTest, ATablesWindowKeepsWhatItShowedWhenItOpened)
     EXPECT_FALSE(dlg->IsWindow());
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(ListTexts(first->Item<dlgkit::ListView>(kTableLists[1])), shown);
+}
+
+// The tables of the strongest grades hold the longest numbers: each type's
+// tables with КС37, on grids that meet the magnet's faces and edges.
+struct FitCase {
+    int type;
+    QStringList texts;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << "type " << c.type;
+}
+
+class TablesWindowFit : public ElementWindowsTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(TablesWindowFit, EveryCellFitsItsColumn)
+{
+    constexpr int kKS37 = 23;
+    const FitCase& c = GetParam();
+    CEType1Dlg* dlg = OpenCalculated(c.type, kKS37, c.texts);
+    ASSERT_NE(dlg, nullptr);
+    CMultiDlg* tables = OpenTables(dlg);
+    ASSERT_NE(tables, nullptr);
+    const int base = dlgkit::TemplatePixelsX(80, tables->GetBaseUnits());
+    for (int k = 0; k < (c.type > 2 ? 3 : 2); ++k) {
+        const auto* list = tables->Item<dlgkit::ListView>(kTableLists[k]);
+        ASSERT_GT(list->GetItemCount(), 1);
+        test::ExpectCellsFit(list, base, "list " + std::to_string(k));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TablesWindowFit,
+                         ::testing::Values(FitCase{1, {"10", "20", "5", "0", "20", "0.5", "0", "20", "0.5"}},
+                                           FitCase{2, {"10", "20", "5", "0", "20", "1", "-5", "15", "1"}},
+                                           FitCase{3, {"10", "20", "5", "0", "20", "1", "0", "20", "1", "0"}},
+                                           FitCase{4, {"10", "20", "2", "-15", "15", "1", "-15", "15", "1", "1"}},
+                                           FitCase{5, {"10", "20", "5", "1", "0", "20", "1", "0", "20", "1", "0.5"}},
+                                           FitCase{
+                                               6, {"5", "10", "6", "4", "8", "-10", "10", "1", "-10", "10", "1", "3"}}),
+                         [](const auto& info) { return "Type" + std::to_string(info.param.type); });
+
+// Resident memory of the process, in bytes.
+std::int64_t ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+TEST_F(ElementWindowsTest, TablesWindowsOfOneCalculationHoldOneCopyOfItsTables)
+{
+    // A plate on a grid of a million points: three tables of 4 MB.
+    CEType1Dlg* dlg = OpenCalculated(4, 12, {"10", "20", "2", "-50", "50", "0.1", "-50", "50", "0.1", "1"});
+    ASSERT_NE(dlg, nullptr);
+    const std::shared_ptr<const korvex::FieldTableSet> snapshot = dlg->Snapshot();
+    ASSERT_NE(snapshot, nullptr);
+    ASSERT_GE(snapshot->nAxis1 * snapshot->nAxis2, 1000000);
+    const auto tableBytes = static_cast<std::int64_t>(3 * snapshot->pHrData.size() * sizeof(float));
+
+    const std::int64_t before = ResidentBytes();
+    CMultiDlg* first = OpenTables(dlg);
+    CMultiDlg* second = OpenTables(dlg);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->repaint();
+    second->repaint();
+    const std::int64_t opened = ResidentBytes() - before;
+    EXPECT_EQ(first->Tables(), snapshot);
+    EXPECT_EQ(second->Tables(), snapshot);
+    for (const CMultiDlg* window : {first, second}) {
+        for (const int id : kTableLists) {
+            const auto* model = dynamic_cast<const FieldTableModel*>(window->Item<dlgkit::ListView>(id)->model());
+            ASSERT_NE(model, nullptr);
+            EXPECT_EQ(model->Tables(), snapshot.get()) << "read where the calculation left them";
+        }
+    }
+    EXPECT_LT(opened, tableBytes / 4) << "two windows of " << tableBytes << " bytes of tables";
+
+    // The next calculation makes a snapshot of its own; the windows keep theirs.
+    QStringList other = {"10", "20", "4", "-5", "5", "1", "-5", "5", "1", "1"};
+    Type(dlg, other);
+    Calculate(dlg);
+    ASSERT_TRUE(WaitForTable(dlg));
+    EXPECT_NE(dlg->Snapshot(), snapshot);
+    EXPECT_EQ(first->Tables(), snapshot);
+    EXPECT_EQ(first->Item<dlgkit::ListView>(kTableLists[0])->GetItemCount(), snapshot->nAxis2);
 }
 
 TEST_F(ElementWindowsTest, TablesHelpOpensItsTopic)

@@ -232,18 +232,35 @@ const GoldenCase kGolden[] = {
 
 class GoldenFiles : public ElementRunTest, public ::testing::WithParamInterface<GoldenCase> {};
 
+// The files of the case in `directory` are the golden ones.
+void ExpectGoldenFiles(const GoldenCase& c, const fs::path& directory)
+{
+    const int files = c.type <= 2 ? 2 : 3;
+    for (int f = 0; f < files; ++f) {
+        const fs::path golden = fs::path(KORVEX_FIELDS_TESTDATA) / "golden" / (std::string(c.name) + "_" + kFiles[f]);
+        ASSERT_TRUE(fs::exists(golden)) << golden;
+        EXPECT_EQ(ReadFile(directory / kFiles[f]), ReadFile(golden)) << kFiles[f];
+    }
+}
+
 TEST_P(GoldenFiles, ByteForByte)
 {
     const GoldenCase& c = GetParam();
     const ElementRunResult result = Run(c.type, c.params, c.material);
     ASSERT_EQ(result.outcome, ElementRunOutcome::Complete);
     EXPECT_TRUE(result.unwrittenFiles.empty());
-    const int files = c.type <= 2 ? 2 : 3;
-    for (int f = 0; f < files; ++f) {
-        const fs::path golden = fs::path(KORVEX_FIELDS_TESTDATA) / "golden" / (std::string(c.name) + "_" + kFiles[f]);
-        ASSERT_TRUE(fs::exists(golden)) << golden;
-        EXPECT_EQ(File(kFiles[f]), ReadFile(golden)) << kFiles[f];
-    }
+    ExpectGoldenFiles(c, m_dir);
+}
+
+TEST_P(GoldenFiles, TheLiteralRunWritesThemToo)
+{
+    const GoldenCase& c = GetParam();
+    MaterialRecord record;
+    m_catalogue.GetMaterialParams(c.material, record);
+    FieldTableSet tables;
+    const fs::path directory = MakeDirectory("literal");
+    ASSERT_TRUE(literal::CalculateFieldTables(literal::LiteralKernels(), c.type, c.params, record, tables, directory));
+    ExpectGoldenFiles(c, directory);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, GoldenFiles, ::testing::ValuesIn(kGolden),

@@ -30,6 +30,10 @@
 // So every component is either finite or NaN. Callers test with std::isnan.
 #pragma once
 
+#include <cstddef>
+#include <span>
+#include <vector>
+
 namespace korvex {
 
 // Axially magnetized ring R1 <= rho <= R2, -H/2 <= z <= H/2, magnetized along
@@ -51,6 +55,14 @@ namespace korvex {
 // when |z| - h >= 0.001, else 2 - q(R2,t) - q(R2,u) (on a face plane the value
 // just inside the disc). Hz = -float(-0.0796*(-6.283185307179586*K)), Hr = -0.
 void ComputeAxialRingField(float R1, float R2, float H, float r, float z, float& Hz, float& Hr);
+
+// ComputeAxialRingField at the points (r, z[j]) of one column of a grid, into
+// Hz[j] and Hr[j]: for every j exactly the bits of the point on its own.
+// Points whose faces lie at the same single-precision distance |zeta| share
+// that face's sampled terms, so a column costs less than its points one at a
+// time. z, Hz and Hr have the same length.
+void ComputeAxialRingColumn(float R1, float R2, float H, float r, std::span<const float> z, std::span<float> Hz,
+                            std::span<float> Hr);
 
 // Radially magnetized ring (magnetization pointing outward). Requires
 // 0 < R1 < R2, H > 0, r >= 0.
@@ -84,6 +96,11 @@ void ComputeRadialRingField(float R1, float R2, float H, float r, float z, float
 //   Hz = float(0.159*Sz), Hr = float((0.159*cf)*Sr), H_fi = float(0.159*Sphi)
 void ComputeDiametricRingField(float R1, float R2, float H, float r, float z, float fi, float& Hz, float& Hr,
                                float& H_fi);
+
+// ComputeDiametricRingField at the points (r, z[j]) of one column, in the
+// manner of ComputeAxialRingColumn.
+void ComputeDiametricRingColumn(float R1, float R2, float H, float r, std::span<const float> z, float fi,
+                                std::span<float> Hz, std::span<float> Hr, std::span<float> H_fi);
 
 // Plate -B/2 <= x <= B/2, -A/2 <= y <= A/2, -H/2 <= z <= H/2 magnetized along
 // +z. Requires A > 0, B > 0, H > 0.
@@ -135,6 +152,38 @@ bool ComputePlateField(float A, float B, float H, float x, float y, float z, flo
 // beyond counting.
 void ComputeSegmentField(float R1, float R2, float H, float fi_c, float r, float z, float fi, float& Hz, float& Hr,
                          float& H_fi);
+
+// The segment at one azimuth fi for a whole grid. The cosines and sines of
+// the samples relative to fi and fi + 0.01 are the same at every point: they
+// are computed once, with the very expressions of the per-point form, and
+// kept (up to kTabulatedSamples samples; a wider segment computes them once
+// per column). Column gives, for every j, exactly what
+// ComputeSegmentField(R1, R2, H, fi_c, r, z[j], fi, Hz[j], Hr[j], H_fi[j])
+// gives; points whose face offsets coincide share the sampled terms of that
+// face. z, Hz, Hr and H_fi have the same length. Safe to use from any number
+// of threads at once.
+class SegmentAtAzimuth {
+public:
+    static constexpr std::size_t kTabulatedSamples = std::size_t{1} << 16;
+
+    SegmentAtAzimuth(float R1, float R2, float H, float fi_c, float fi);
+
+    void Column(float r, std::span<const float> z, std::span<float> Hz, std::span<float> Hr,
+                std::span<float> H_fi) const;
+
+private:
+    template <class Visit>
+    void ForEachSample(const Visit& visit) const;
+
+    float m_R1, m_R2;
+    double m_half;          // H/2
+    double m_A;             // sample bound (fi_c/2)*1000
+    bool m_countable;       // A < 2^31
+    double m_phi0, m_phi1;  // fi, fi + 0.01
+    // cos and sin of psi - fi and of psi - (fi + 0.01) for every sample psi;
+    // empty when there are more than kTabulatedSamples.
+    std::vector<double> m_cos0, m_sin0, m_cos1, m_sin1;
+};
 
 // Trapezoidal magnet: rectangle -b/2 <= x <= b/2, -a <= y <= 0 with a tapered
 // part 0 <= y <= h = F - a narrowing to c at y = h, thickness H, magnetized

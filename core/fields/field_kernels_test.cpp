@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -822,175 +821,240 @@ void Compare(Comparison& c, const float (&literal)[3], const float (&fast)[3], i
     }
 }
 
-std::string Where(std::initializer_list<float> values)
+// A kernel's inputs in its order.
+struct Inputs {
+    float v[8];
+    int n;
+};
+
+std::string Where(const Inputs& in)
 {
     std::string s;
-    for (const float v : values) {
+    for (int i = 0; i < in.n; ++i) {
         char text[32];
-        std::snprintf(text, sizeof text, "%a ", static_cast<double>(v));
+        std::snprintf(text, sizeof text, "%a ", static_cast<double>(in.v[i]));
         s += text;
     }
     return s;
 }
 
-TEST(BitForBit, AxialRing)
+// What both forms gave at one point.
+struct Evaluation {
+    float literal[3] = {kUnset, kUnset, kUnset};
+    float fast[3] = {kUnset, kUnset, kUnset};
+    bool literalAccepted = true;  // only the plate refuses points
+    bool fastAccepted = true;
+    bool comparable = true;  // false: a point whose value is tested on its own
+};
+
+// The draws of each kernel: dimensions over their valid ranges, and points
+// often on the seams that kernel branches at.
+
+// r of the axially and the radially magnetized ring: one in five on the
+// axis, around the threshold 0.001 of their forms on the axis, or on a
+// cylinder of the ring.
+float DrawRingR(Points& p, float R1, float R2)
 {
-    Points p(1031);
-    Comparison c;
-    for (int n = 0; n < 3000; ++n) {
-        const float R1 = p.OneIn(4) ? 0.0f : p.Uniform(0.0f, 6.0f);
-        const float R2 = R1 + p.Uniform(0.2f, 8.0f);
-        const float H = p.Uniform(0.1f, 10.0f);
-        float r = p.Uniform(0.0f, 2.0f * R2);
-        if (p.OneIn(5)) {
-            r = p.Pick({0.0f, 0.0009f, 0.00099f, 0.001f, 0.0011f, R1, R2});
-        }
-        float z = p.Uniform(-H, H);
-        if (p.OneIn(5)) {
-            z = p.Pick({0.0f, H / 2.0f, -H / 2.0f, H / 2.0f + 0.0009f, H / 2.0f - 0.001f, -H / 2.0f - 0.002f});
-        }
-        float l[3] = {kUnset, kUnset, kUnset};
-        float f[3] = {kUnset, kUnset, kUnset};
-        literal::ComputeAxialRingField(R1, R2, H, r, z, l[0], l[1]);
-        ComputeAxialRingField(R1, R2, H, r, z, f[0], f[1]);
-        Compare(c, l, f, 2, Where({R1, R2, H, r, z}));
+    float r = p.Uniform(0.0f, 2.0f * R2);
+    if (p.OneIn(5)) {
+        r = p.Pick({0.0f, 0.0009f, 0.00099f, 0.001f, 0.0011f, R1, R2});
     }
-    EXPECT_GT(c.compared, 2900);
+    return r;
 }
 
-TEST(BitForBit, RadialRing)
+Inputs DrawAxialRing(Points& p)
 {
-    Points p(2053);
-    Comparison c;
-    for (int n = 0; n < 2000; ++n) {
-        const float R1 = p.Uniform(0.1f, 6.0f);
-        const float R2 = R1 + p.Uniform(0.2f, 8.0f);
-        const float H = p.Uniform(0.1f, 10.0f);
-        float r = p.Uniform(0.0f, 2.0f * R2);
-        if (p.OneIn(5)) {
-            r = p.Pick({0.0f, 0.0009f, 0.00099f, 0.001f, 0.0011f, R1, R2});
-        }
-        float z = p.Uniform(-H, H);
-        if (p.OneIn(5)) {
-            z = p.Pick({0.0f, H / 2.0f, -H / 2.0f, H / 2.0f - 0.1f, -H / 2.0f - 0.1f});
-        }
-        float l[3] = {kUnset, kUnset, kUnset};
-        float f[3] = {kUnset, kUnset, kUnset};
-        literal::ComputeRadialRingField(R1, R2, H, r, z, l[0], l[1]);
-        ComputeRadialRingField(R1, R2, H, r, z, f[0], f[1]);
-        Compare(c, l, f, 2, Where({R1, R2, H, r, z}));
+    const float R1 = p.OneIn(4) ? 0.0f : p.Uniform(0.0f, 6.0f);
+    const float R2 = R1 + p.Uniform(0.2f, 8.0f);
+    const float H = p.Uniform(0.1f, 10.0f);
+    const float r = DrawRingR(p, R1, R2);
+    float z = p.Uniform(-H, H);
+    if (p.OneIn(5)) {
+        z = p.Pick({0.0f, H / 2.0f, -H / 2.0f, H / 2.0f + 0.0009f, H / 2.0f - 0.001f, -H / 2.0f - 0.002f});
     }
-    EXPECT_GT(c.compared, 1940);
+    return {{R1, R2, H, r, z}, 5};
 }
 
-TEST(BitForBit, DiametricRing)
+Inputs DrawRadialRing(Points& p)
 {
-    Points p(3079);
-    Comparison c;
-    for (int n = 0; n < 3000; ++n) {
-        const float R1 = p.Uniform(0.1f, 6.0f);
-        const float R2 = R1 + p.Uniform(0.2f, 8.0f);
-        const float H = p.Uniform(0.1f, 10.0f);
-        float r = p.Uniform(0.0f, 2.0f * R2);
-        if (p.OneIn(5)) {
-            r = p.Pick({0.0f, 0.001f, R1, R2});
-        }
-        float z = p.Uniform(-H, H);
-        if (p.OneIn(5)) {
-            z = p.Pick({0.0f, H / 2.0f, -H / 2.0f});
-        }
-        const float fi = p.Uniform(-7.0f, 7.0f);
-        float l[3] = {kUnset, kUnset, kUnset};
-        float f[3] = {kUnset, kUnset, kUnset};
-        literal::ComputeDiametricRingField(R1, R2, H, r, z, fi, l[0], l[1], l[2]);
-        ComputeDiametricRingField(R1, R2, H, r, z, fi, f[0], f[1], f[2]);
-        Compare(c, l, f, 3, Where({R1, R2, H, r, z, fi}));
+    const float R1 = p.Uniform(0.1f, 6.0f);
+    const float R2 = R1 + p.Uniform(0.2f, 8.0f);
+    const float H = p.Uniform(0.1f, 10.0f);
+    const float r = DrawRingR(p, R1, R2);
+    float z = p.Uniform(-H, H);
+    if (p.OneIn(5)) {
+        z = p.Pick({0.0f, H / 2.0f, -H / 2.0f, H / 2.0f - 0.1f, -H / 2.0f - 0.1f});
     }
-    EXPECT_GT(c.compared, 2900);
+    return {{R1, R2, H, r, z}, 5};
 }
 
-TEST(BitForBit, Plate)
+Inputs DrawDiametricRing(Points& p)
 {
-    Points p(4099);
-    Comparison c;
-    for (int n = 0; n < 5000; ++n) {
-        const float A = p.Uniform(0.05f, 30.0f);
-        const float B = p.Uniform(0.05f, 30.0f);
-        const float H = p.Uniform(0.05f, 10.0f);
-        const auto coordinate = [&](float half) {
-            if (p.OneIn(4)) {
-                const float offsets[] = {0.0f, 0.005f, -0.01f, 0.01f, 0.0101f, -0.02f};
-                return (p.OneIn(2) ? half : -half) + p.Pick(offsets);
-            }
-            return p.Uniform(-2.0f * half, 2.0f * half);
-        };
-        const float x = coordinate(B / 2.0f);
-        const float y = coordinate(A / 2.0f);
-        const float z = coordinate(H / 2.0f);
-        float l[3] = {kUnset, kUnset, kUnset};
-        float f[3] = {kUnset, kUnset, kUnset};
-        const bool la = literal::ComputePlateField(A, B, H, x, y, z, l[0], l[1], l[2]);
-        const bool fa = ComputePlateField(A, B, H, x, y, z, f[0], f[1], f[2]);
-        ASSERT_EQ(la, fa) << Where({A, B, H, x, y, z});
-        Compare(c, l, f, 3, Where({A, B, H, x, y, z}));
+    const float R1 = p.Uniform(0.1f, 6.0f);
+    const float R2 = R1 + p.Uniform(0.2f, 8.0f);
+    const float H = p.Uniform(0.1f, 10.0f);
+    float r = p.Uniform(0.0f, 2.0f * R2);
+    if (p.OneIn(5)) {
+        r = p.Pick({0.0f, 0.001f, R1, R2});
     }
-    EXPECT_GT(c.compared, 4900);
+    float z = p.Uniform(-H, H);
+    if (p.OneIn(5)) {
+        z = p.Pick({0.0f, H / 2.0f, -H / 2.0f});
+    }
+    const float fi = p.Uniform(-7.0f, 7.0f);
+    return {{R1, R2, H, r, z, fi}, 6};
 }
 
-TEST(BitForBit, Segment)
+Inputs DrawPlate(Points& p)
 {
-    Points p(5113);
-    Comparison c;
-    for (int n = 0; n < 2000; ++n) {
-        const float R1 = p.Uniform(0.1f, 15.0f);
-        const float R2 = R1 + p.Uniform(0.2f, 10.0f);
-        const float H = p.Uniform(0.1f, 8.0f);
-        const float fi_c = p.OneIn(10) ? p.Pick({0.0f, -0.5f, 0.001f, 0.0015f}) : p.Uniform(0.0f, 1.5f);
-        float r = p.Uniform(0.0f, 2.0f * R2);
-        if (p.OneIn(5)) {
-            r = p.Pick({0.0f, 0.099f, 0.1f, 0.1001f, -1.0f, R1, R2});
+    const float A = p.Uniform(0.05f, 30.0f);
+    const float B = p.Uniform(0.05f, 30.0f);
+    const float H = p.Uniform(0.05f, 10.0f);
+    const auto coordinate = [&](float half) {
+        if (p.OneIn(4)) {
+            const float offsets[] = {0.0f, 0.005f, -0.01f, 0.01f, 0.0101f, -0.02f};
+            return (p.OneIn(2) ? half : -half) + p.Pick(offsets);
         }
-        float z = p.Uniform(-H, H);
-        if (p.OneIn(5)) {
-            z = p.Pick({0.0f, H / 2.0f, -H / 2.0f});
-        }
-        const float fi = p.Uniform(-2.0f, 2.0f);
-        float l[3] = {kUnset, kUnset, kUnset};
-        float f[3] = {kUnset, kUnset, kUnset};
-        literal::ComputeSegmentField(R1, R2, H, fi_c, r, z, fi, l[0], l[1], l[2]);
-        ComputeSegmentField(R1, R2, H, fi_c, r, z, fi, f[0], f[1], f[2]);
-        Compare(c, l, f, 3, Where({R1, R2, H, fi_c, r, z, fi}));
-    }
-    EXPECT_GT(c.compared, 1900);
+        return p.Uniform(-2.0f * half, 2.0f * half);
+    };
+    const float x = coordinate(B / 2.0f);
+    const float y = coordinate(A / 2.0f);
+    const float z = coordinate(H / 2.0f);
+    return {{A, B, H, x, y, z}, 6};
 }
 
-TEST(BitForBit, Trapezoid)
+Inputs DrawSegment(Points& p)
 {
-    Points p(6133);
+    const float R1 = p.Uniform(0.1f, 15.0f);
+    const float R2 = R1 + p.Uniform(0.2f, 10.0f);
+    const float H = p.Uniform(0.1f, 8.0f);
+    const float fi_c = p.OneIn(10) ? p.Pick({0.0f, -0.5f, 0.001f, 0.0015f}) : p.Uniform(0.0f, 1.5f);
+    float r = p.Uniform(0.0f, 2.0f * R2);
+    if (p.OneIn(5)) {
+        r = p.Pick({0.0f, 0.099f, 0.1f, 0.1001f, -1.0f, R1, R2});
+    }
+    float z = p.Uniform(-H, H);
+    if (p.OneIn(5)) {
+        z = p.Pick({0.0f, H / 2.0f, -H / 2.0f});
+    }
+    const float fi = p.Uniform(-2.0f, 2.0f);
+    return {{R1, R2, H, fi_c, r, z, fi}, 7};
+}
+
+Inputs DrawTrapezoid(Points& p)
+{
+    const float a = p.Uniform(0.0f, 6.0f);
+    const float b = p.Uniform(0.5f, 12.0f);
+    const float cTop = p.OneIn(8) ? p.Pick({0.0f, 6.01f, 3.333f}) : p.Uniform(0.0f, b);
+    const float H = p.Uniform(0.1f, 6.0f);
+    const float F = a + p.Uniform(0.01f, 6.0f);
+    const float x = p.OneIn(8) ? p.Pick({0.0f, b / 2.0f, -cTop / 2.0f}) : p.Uniform(-b, b);
+    const float y = p.OneIn(8) ? p.Pick({0.0f, -a, F - a}) : p.Uniform(-a - 2.0f, F);
+    const float z = p.OneIn(10) ? p.Pick({0.0f, H / 2.0f, -H / 2.0f, -H / 2.0f - 0.001f}) : p.Uniform(-H, H);
+    return {{a, b, cTop, H, F, x, y, z}, 8};
+}
+
+// Both forms of each kernel at one point.
+
+Evaluation EvaluateAxialRing(const float (&v)[8])
+{
+    Evaluation e;
+    literal::ComputeAxialRingField(v[0], v[1], v[2], v[3], v[4], e.literal[0], e.literal[1]);
+    ComputeAxialRingField(v[0], v[1], v[2], v[3], v[4], e.fast[0], e.fast[1]);
+    return e;
+}
+
+Evaluation EvaluateRadialRing(const float (&v)[8])
+{
+    Evaluation e;
+    literal::ComputeRadialRingField(v[0], v[1], v[2], v[3], v[4], e.literal[0], e.literal[1]);
+    ComputeRadialRingField(v[0], v[1], v[2], v[3], v[4], e.fast[0], e.fast[1]);
+    return e;
+}
+
+Evaluation EvaluateDiametricRing(const float (&v)[8])
+{
+    Evaluation e;
+    literal::ComputeDiametricRingField(v[0], v[1], v[2], v[3], v[4], v[5], e.literal[0], e.literal[1], e.literal[2]);
+    ComputeDiametricRingField(v[0], v[1], v[2], v[3], v[4], v[5], e.fast[0], e.fast[1], e.fast[2]);
+    return e;
+}
+
+Evaluation EvaluatePlate(const float (&v)[8])
+{
+    Evaluation e;
+    e.literalAccepted =
+        literal::ComputePlateField(v[0], v[1], v[2], v[3], v[4], v[5], e.literal[0], e.literal[1], e.literal[2]);
+    e.fastAccepted = ComputePlateField(v[0], v[1], v[2], v[3], v[4], v[5], e.fast[0], e.fast[1], e.fast[2]);
+    return e;
+}
+
+Evaluation EvaluateSegment(const float (&v)[8])
+{
+    Evaluation e;
+    literal::ComputeSegmentField(v[0], v[1], v[2], v[3], v[4], v[5], v[6], e.literal[0], e.literal[1], e.literal[2]);
+    ComputeSegmentField(v[0], v[1], v[2], v[3], v[4], v[5], v[6], e.fast[0], e.fast[1], e.fast[2]);
+    return e;
+}
+
+Evaluation EvaluateTrapezoid(const float (&v)[8])
+{
+    Evaluation e;
+    literal::ComputeTrapezoidField(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], e.literal[0], e.literal[1],
+                                   e.literal[2]);
+    ComputeTrapezoidField(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], e.fast[0], e.fast[1], e.fast[2]);
+    // On a face plane the formula's quotients divide by a signed zero: the
+    // value there is the limit from inside, tested on its own.
+    const float H = v[3];
+    const float z = v[7];
+    e.comparable = !(H / 2.0f - z == 0.0f || -(H / 2.0f) - z == 0.0f);
+    return e;
+}
+
+struct KernelCase {
+    const char* name;
+    unsigned seed;
+    int points;
+    int leastCompared;  // points where the literal form is finite, at least
+    int components;
+    Inputs (*draw)(Points&);
+    Evaluation (*evaluate)(const float (&)[8]);
+};
+
+void PrintTo(const KernelCase& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
+class BitForBit : public ::testing::TestWithParam<KernelCase> {};
+
+TEST_P(BitForBit, FastEqualsLiteral)
+{
+    const KernelCase& k = GetParam();
+    Points p(k.seed);
     Comparison c;
-    for (int n = 0; n < 3000; ++n) {
-        const float a = p.Uniform(0.0f, 6.0f);
-        const float b = p.Uniform(0.5f, 12.0f);
-        const float cTop = p.OneIn(8) ? p.Pick({0.0f, 6.01f, 3.333f}) : p.Uniform(0.0f, b);
-        const float H = p.Uniform(0.1f, 6.0f);
-        const float F = a + p.Uniform(0.01f, 6.0f);
-        const float x = p.OneIn(8) ? p.Pick({0.0f, b / 2.0f, -cTop / 2.0f}) : p.Uniform(-b, b);
-        const float y = p.OneIn(8) ? p.Pick({0.0f, -a, F - a}) : p.Uniform(-a - 2.0f, F);
-        const float z = p.OneIn(10) ? p.Pick({0.0f, H / 2.0f, -H / 2.0f, -H / 2.0f - 0.001f}) : p.Uniform(-H, H);
-        float l[3] = {kUnset, kUnset, kUnset};
-        float f[3] = {kUnset, kUnset, kUnset};
-        literal::ComputeTrapezoidField(a, b, cTop, H, F, x, y, z, l[0], l[1], l[2]);
-        ComputeTrapezoidField(a, b, cTop, H, F, x, y, z, f[0], f[1], f[2]);
-        if (H / 2.0f - z == 0.0f || -(H / 2.0f) - z == 0.0f) {
-            // On a face plane the formula's quotients divide by a signed zero:
-            // the value there is the limit from inside, tested on its own.
+    for (int n = 0; n < k.points; ++n) {
+        const Inputs in = k.draw(p);
+        const Evaluation e = k.evaluate(in.v);
+        ASSERT_EQ(e.literalAccepted, e.fastAccepted) << Where(in);
+        if (!e.comparable) {
             ++c.open;
             continue;
         }
-        Compare(c, l, f, 3, Where({a, b, cTop, H, F, x, y, z}));
+        Compare(c, e.literal, e.fast, k.components, Where(in));
     }
-    EXPECT_GT(c.compared, 2700);
+    EXPECT_GT(c.compared, k.leastCompared);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernels, BitForBit,
+    ::testing::Values(KernelCase{"AxialRing", 1031, 3000, 2900, 2, DrawAxialRing, EvaluateAxialRing},
+                      KernelCase{"RadialRing", 2053, 2000, 1940, 2, DrawRadialRing, EvaluateRadialRing},
+                      KernelCase{"DiametricRing", 3079, 3000, 2900, 3, DrawDiametricRing, EvaluateDiametricRing},
+                      KernelCase{"Plate", 4099, 5000, 4900, 3, DrawPlate, EvaluatePlate},
+                      KernelCase{"Segment", 5113, 2000, 1900, 3, DrawSegment, EvaluateSegment},
+                      KernelCase{"Trapezoid", 6133, 3000, 2700, 3, DrawTrapezoid, EvaluateTrapezoid}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvex

@@ -1,9 +1,14 @@
-// The element calculation run in its straightforward form: every result file
-// written in its own pass over the grid, the kernel evaluated again at every
-// point for each file, each number written as it is computed, one thread,
-// standard file streams with their default formatting. The plate's component
-// variables are not reset between kernel calls, so a point the kernel refuses
-// or leaves Hz unwritten at repeats the previous point's values.
+// The element calculation run written once more in its straightforward
+// form, as the reference of CalculateFieldTables (element_run.h): one table
+// driver whose steps are those of every type, each result file written in
+// its own pass over the grid, the kernel evaluated again at every point for
+// each file, each number written as it is computed, one thread, standard file
+// streams with their default formatting. A component the kernel does not
+// write has no value: NaN in its table, "nan" in its file; a centre point
+// without a value refuses the calculation, as in the program.
+//
+// Shares nothing with element_run.cpp and table_drivers.cpp beyond the public
+// types and the working point of the curve model (FindOperatingPoint).
 //
 // Not part of the program: the tests hold the files of CalculateFieldTables
 // against these byte for byte, and the benchmarks measure the speed-up.

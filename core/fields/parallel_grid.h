@@ -33,8 +33,9 @@ private:
 
 // Calls body(index) once for every index in [0, count) on up to `threads`
 // threads, the calling thread among them, and returns when every call has
-// returned. Indices are handed out in small chunks as threads become free,
-// so the calls come in no fixed order: body must write only what belongs
+// returned. Indices are handed out `chunk` at a time as threads become free
+// (a chunk of 1 for indices that each stand for much work), so the calls
+// come in no fixed order: body must write only what belongs
 // to its own index. When the system cannot start another thread, the threads
 // already running (at least the calling one) do all the work.
 //
@@ -42,20 +43,21 @@ private:
 // once a stop is requested no further index is begun: the indices not yet
 // begun are skipped and ParallelFor returns when the calls under way have.
 template <class Body>
-void ParallelFor(std::size_t count, unsigned threads, const Body& body, RunControl* control = nullptr)
+void ParallelFor(std::size_t count, unsigned threads, const Body& body, RunControl* control = nullptr,
+                 std::size_t chunk = 4)
 {
-    constexpr std::size_t kChunk = 4;
+    const std::size_t step = std::max<std::size_t>(chunk, 1);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (;;) {
             if (control != nullptr && control->StopRequested()) {
                 return;
             }
-            const std::size_t begin = next.fetch_add(kChunk, std::memory_order_relaxed);
+            const std::size_t begin = next.fetch_add(step, std::memory_order_relaxed);
             if (begin >= count) {
                 return;
             }
-            const std::size_t end = std::min(count, begin + kChunk);
+            const std::size_t end = std::min(count, begin + step);
             for (std::size_t i = begin; i < end; ++i) {
                 body(i);
             }
@@ -64,7 +66,7 @@ void ParallelFor(std::size_t count, unsigned threads, const Body& body, RunContr
             }
         }
     };
-    const std::size_t helpers = std::min<std::size_t>(threads > 0 ? threads - 1 : 0, (count + kChunk - 1) / kChunk);
+    const std::size_t helpers = std::min<std::size_t>(threads > 0 ? threads - 1 : 0, (count + step - 1) / step);
     std::vector<std::jthread> pool;
     pool.reserve(helpers);
     for (std::size_t t = 0; t < helpers; ++t) {

@@ -4,8 +4,12 @@
 #include "core/fields/parallel_grid.h"
 #include "core/materials/curves.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <span>
 #include <string>
 
 namespace korvex {
@@ -60,11 +64,53 @@ bool AllocatedFor(const FieldTableSet& t, std::int64_t n1, std::int64_t n2, int 
            t.pHrData.size() >= cells && t.pHzData.size() >= cells && (tableCount == 2 || t.pHfiData.size() >= cells);
 }
 
+// The tables' cells of the points (axis1[column], axis2[first + k]), k <
+// count: a column or a slice of one, evaluated together so that a kernel can
+// share what its points have in common.
+struct Slice {
+    std::size_t column, first, count;
+};
+
+// The grid cut into slices: whole columns when there are enough of them to
+// keep every thread busy to the end, else every column in equal slices.
+class GridSlices {
+public:
+    GridSlices(std::size_t columns, std::size_t rows, unsigned threads) : m_rows(rows)
+    {
+        constexpr std::size_t kSlicesPerThread = 4;
+        const std::size_t wanted = threads > 1 ? kSlicesPerThread * threads : 1;
+        m_perColumn = std::min(rows, std::max<std::size_t>(1, (wanted + columns - 1) / columns));
+        m_count = columns * m_perColumn;
+    }
+
+    [[nodiscard]] std::size_t count() const { return m_count; }
+
+    [[nodiscard]] Slice operator[](std::size_t index) const
+    {
+        const std::size_t column = index / m_perColumn;
+        const std::size_t part = index % m_perColumn;
+        const std::size_t first = m_rows * part / m_perColumn;
+        const std::size_t end = m_rows * (part + 1) / m_perColumn;
+        return {column, first, end - first};
+    }
+
+private:
+    std::size_t m_rows;
+    std::size_t m_perColumn;
+    std::size_t m_count;
+};
+
+// Where a slice's components go: the first, second and (three tables) third
+// table's cells of the slice.
+using SliceTables = std::array<std::span<float>, 3>;
+
 // The steps every driver shares. `centre` is the component N is taken from
-// (NaN: no value); `point(u, v)` evaluates the kernel at axis values u, v.
-template <class Point>
+// (NaN: no value); `column(u, v, out)` evaluates the kernel at the points
+// (u, v[k]) and stores their components in out[0][k], out[1][k] (and
+// out[2][k]).
+template <class Column>
 bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const char* cornerLabel, float centre,
-              const Point& point)
+              const Column& column)
 {
     FieldTableSet& t = run.tables;
     const std::int64_t n1 = GridCount(axis1.beg, axis1.end, axis1.step);
@@ -91,19 +137,25 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
         t.pAxis2[static_cast<std::size_t>(j)] = GridValue(axis2.beg, axis2.step, j);
     }
     const auto stride = static_cast<std::size_t>(t.nAlloc2);
-    const auto rows = static_cast<std::size_t>(n2);
     float* tables[3] = {t.pHrData.data(), t.pHzData.data(), tableCount == 3 ? t.pHfiData.data() : nullptr};
+    const GridSlices slices(static_cast<std::size_t>(n1), static_cast<std::size_t>(n2), run.threads);
+    // A slice counts its points as done; once a stop is requested the slices
+    // not yet begun are skipped.
     ParallelFor(
-        static_cast<std::size_t>(n1) * rows, run.threads,
+        slices.count(), run.threads,
         [&](std::size_t index) {
-            const std::size_t i = index / rows;
-            const std::size_t j = index % rows;
-            const Components c = point(t.pAxis1[i], t.pAxis2[j]);
-            for (int k = 0; k < tableCount; ++k) {
-                tables[k][i * stride + j] = c.v[k];
+            if (run.control.StopRequested()) {
+                return;
             }
+            const Slice slice = slices[index];
+            SliceTables out;
+            for (int k = 0; k < tableCount; ++k) {
+                out[static_cast<std::size_t>(k)] = {tables[k] + slice.column * stride + slice.first, slice.count};
+            }
+            column(t.pAxis1[slice.column], std::span<const float>(t.pAxis2.data() + slice.first, slice.count), out);
+            run.control.AddDone(slice.count);
         },
-        &run.control);
+        nullptr, 1);
 
     const auto c1 = static_cast<std::int32_t>(n1);
     const auto c2 = static_cast<std::int32_t>(n2);
@@ -131,6 +183,21 @@ std::uint64_t TableRunUnits(std::int64_t n1, std::int64_t n2, int files)
 
 namespace {
 
+// A column of a kernel that evaluates one point at a time: `point(u, v)`
+// gives the components of the point (u, v).
+template <class Point>
+auto PointByPoint(int tableCount, const Point& point)
+{
+    return [tableCount, &point](float u, std::span<const float> v, const SliceTables& out) {
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            const Components c = point(u, v[k]);
+            for (int m = 0; m < tableCount; ++m) {
+                out[static_cast<std::size_t>(m)][k] = c.v[m];
+            }
+        }
+    };
+}
+
 constexpr const char* kCylindrical = "Z \\ R";
 constexpr const char* kCartesian = "Y \\ X";
 
@@ -141,11 +208,10 @@ bool TabulateAxialRing(TableRun& run, float R1, float R2, float H, float r_beg, 
 {
     float Hz, Hr;
     ComputeAxialRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, Hz, Hr);
-    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hz, [&](float r, float z) {
-        Components c;
-        ComputeAxialRingField(R1, R2, H, r, z, c.v[1], c.v[0]);
-        return c;
-    });
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hz,
+                    [&](float r, std::span<const float> z, const SliceTables& out) {
+                        ComputeAxialRingColumn(R1, R2, H, r, z, out[1], out[0]);
+                    });
 }
 
 bool TabulateRadialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r, float z_beg,
@@ -153,11 +219,12 @@ bool TabulateRadialRing(TableRun& run, float R1, float R2, float H, float r_beg,
 {
     float Hz, Hr;
     ComputeRadialRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, Hz, Hr);
-    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hr, [&](float r, float z) {
+    const auto point = [&](float r, float z) {
         Components c;
         ComputeRadialRingField(R1, R2, H, r, z, c.v[1], c.v[0]);
         return c;
-    });
+    };
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hr, PointByPoint(2, point));
 }
 
 bool TabulateDiametricRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r,
@@ -165,11 +232,10 @@ bool TabulateDiametricRing(TableRun& run, float R1, float R2, float H, float r_b
 {
     float Hz, Hr, Hfi;
     ComputeDiametricRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, 1.5707964f, Hz, Hr, Hfi);
-    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 3, kCylindrical, Hfi, [&](float r, float z) {
-        Components c;
-        ComputeDiametricRingField(R1, R2, H, r, z, fi_a, c.v[1], c.v[0], c.v[2]);
-        return c;
-    });
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 3, kCylindrical, Hfi,
+                    [&](float r, std::span<const float> z, const SliceTables& out) {
+                        ComputeDiametricRingColumn(R1, R2, H, r, z, fi_a, out[1], out[0], out[2]);
+                    });
 }
 
 bool TabulatePlate(TableRun& run, float A, float B, float H, float X1_beg, float X1_end, float step_X1, float Y1_beg,
@@ -181,12 +247,13 @@ bool TabulatePlate(TableRun& run, float A, float B, float H, float X1_beg, float
     float Hy = kNoValue;
     float Hz = kNoValue;
     ComputePlateField(A, B, H, 0.0f, 0.0f, 0.0f, Hx, Hy, Hz);
+    const auto point = [&](float x, float y) {
+        Components c;
+        ComputePlateField(A, B, H, x, y, Z1, c.v[0], c.v[1], c.v[2]);
+        return c;
+    };
     return Tabulate(run, {X1_beg, X1_end, step_X1}, {Y1_beg, Y1_end, step_Y1}, 3, kCartesian, Hz,
-                    [&](float x, float y) {
-                        Components c;
-                        ComputePlateField(A, B, H, x, y, Z1, c.v[0], c.v[1], c.v[2]);
-                        return c;
-                    });
+                    PointByPoint(3, point));
 }
 
 bool TabulateSegment(TableRun& run, float R1, float R2, float H, float fi_c, float r_beg, float r_end, float step_r,
@@ -194,11 +261,11 @@ bool TabulateSegment(TableRun& run, float R1, float R2, float H, float fi_c, flo
 {
     float Hz, Hr, Hfi;
     ComputeSegmentField(R1, R2, H, fi_c, (R1 + R2) / 2.0f, 0.0f, 0.0f, Hz, Hr, Hfi);
-    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 3, kCylindrical, Hr, [&](float r, float z) {
-        Components c;
-        ComputeSegmentField(R1, R2, H, fi_c, r, z, fi_a, c.v[1], c.v[0], c.v[2]);
-        return c;
-    });
+    const SegmentAtAzimuth segment(R1, R2, H, fi_c, fi_a);
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 3, kCylindrical, Hr,
+                    [&](float r, std::span<const float> z, const SliceTables& out) {
+                        segment.Column(r, z, out[1], out[0], out[2]);
+                    });
 }
 
 bool TabulateTrapezoid(TableRun& run, float a, float b, float c, float H, float F, float X1_beg, float X1_end,
@@ -206,12 +273,13 @@ bool TabulateTrapezoid(TableRun& run, float a, float b, float c, float H, float 
 {
     float Hx, Hy, Hz;
     ComputeTrapezoidField(a, b, c, H, F, 0.0f, 0.0f, 0.0f, Hx, Hy, Hz);
+    const auto point = [&](float x, float y) {
+        Components k;
+        ComputeTrapezoidField(a, b, c, H, F, x, y, Z1, k.v[0], k.v[1], k.v[2]);
+        return k;
+    };
     return Tabulate(run, {X1_beg, X1_end, step_X1}, {Y1_beg, Y1_end, step_Y1}, 3, kCartesian, Hz,
-                    [&](float x, float y) {
-                        Components k;
-                        ComputeTrapezoidField(a, b, c, H, F, x, y, Z1, k.v[0], k.v[1], k.v[2]);
-                        return k;
-                    });
+                    PointByPoint(3, point));
 }
 
 }  // namespace korvex

@@ -1,0 +1,124 @@
+// The tables window opening on a large calculation: a plate on a grid of
+// 3163 x 3163 points (10^7 cells per table, 120 MB of tables), shown and
+// drawn once. The window reads the calculation's shared snapshot; what it
+// adds beyond it is reported as the counter window_MB (resident memory after
+// the window is drawn, less before it opened).
+#include "core/fields/field_kernels.h"
+#include "core/fields/field_tables.h"
+#include "dialogkit/dialog.h"
+#include "korvex64/etype1_dlg.h"
+#include "korvex64/multi_dlg.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kPoints = 3163;
+
+// An element dialog holding a finished calculation, without a window.
+class CalculatedElementDlg : public korvex64::CEType1Dlg {
+public:
+    CalculatedElementDlg(int type, std::shared_ptr<const korvex::FieldTableSet> tables) : CEType1Dlg(nullptr)
+    {
+        m_nType = type;
+        m_nMaterial = 12;
+        m_snapshot = std::move(tables);
+    }
+};
+
+// A plate 10 x 20 x 2 mm in the plane z = 1 mm, X1 and Y1 from -15.81 mm in
+// steps of 0.01 mm, per unit magnetization, with a working point's Md.
+std::shared_ptr<const korvex::FieldTableSet> PlateTables()
+{
+    auto t = std::make_shared<korvex::FieldTableSet>();
+    t->nAlloc1 = t->nAxis1 = kPoints;
+    t->nAlloc2 = t->nAxis2 = kPoints;
+    const auto cells = static_cast<std::size_t>(kPoints) * kPoints;
+    t->pHrData.resize(cells);
+    t->pHzData.resize(cells);
+    t->pHfiData.resize(cells);
+    t->pAxis1.resize(kPoints);
+    t->pAxis2.resize(kPoints);
+    for (std::int32_t k = 0; k < kPoints; ++k) {
+        t->pAxis1[static_cast<std::size_t>(k)] = korvex::GridValue(-15.81f, 0.01f, k);
+        t->pAxis2[static_cast<std::size_t>(k)] = korvex::GridValue(-15.81f, 0.01f, k);
+    }
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::jthread> workers;
+    for (unsigned w = 0; w < threads; ++w) {
+        workers.emplace_back([&t, w, threads] {
+            for (std::int32_t i = static_cast<std::int32_t>(w); i < kPoints; i += static_cast<std::int32_t>(threads)) {
+                for (std::int32_t j = 0; j < kPoints; ++j) {
+                    const std::size_t cell = static_cast<std::size_t>(i) * kPoints + static_cast<std::size_t>(j);
+                    korvex::ComputePlateField(10.0f, 20.0f, 2.0f, t->pAxis1[static_cast<std::size_t>(i)],
+                                              t->pAxis2[static_cast<std::size_t>(j)], 1.0f, t->pHrData[cell],
+                                              t->pHzData[cell], t->pHfiData[cell]);
+                }
+            }
+        });
+    }
+    workers.clear();
+    t->N = 0.25f;
+    t->Md = 3127.5f;
+    t->Hd = -1250.0f;
+    return t;
+}
+
+double ResidentMegabytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+void BM_OpenTablesWindow(benchmark::State& state)
+{
+    static const std::shared_ptr<const korvex::FieldTableSet> tables = PlateTables();
+    CalculatedElementDlg owner(4, tables);
+    double added = 0.0;
+    for (auto _ : state) {
+        const double before = ResidentMegabytes();
+        auto window = std::make_unique<korvex64::CMultiDlg>(&owner);
+        window->Create();
+        window->ShowWindow(dlgkit::ShowCommand::ShowNormal);
+        benchmark::DoNotOptimize(window->grab());
+        added = ResidentMegabytes() - before;
+        window->DestroyWindow();
+    }
+    state.counters["tables_MB"] = static_cast<double>(3 * tables->pHrData.size() * sizeof(float)) / 1e6;
+    state.counters["window_MB"] = added;
+}
+
+BENCHMARK(BM_OpenTablesWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,225 @@
+// The column forms of the kernels (ComputeAxialRingColumn,
+// ComputeDiametricRingColumn, SegmentAtAzimuth::Column) against the same
+// kernels point by point and against the straightforward forms: columns whose
+// points share faces (steps that divide the height, points on the faces'
+// planes, points mirrored about a face), so every way of sharing a face is
+// taken, and columns of random points.
+#include "core/fields/field_kernels.h"
+
+#include "core/fields/literal_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace korvex {
+namespace {
+
+using Components = std::array<float, 3>;
+
+class Draw {
+public:
+    explicit Draw(unsigned seed) : m_engine(seed) {}
+
+    float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(m_engine); }
+    int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_engine); }
+    bool OneIn(int n) { return Between(0, n - 1) == 0; }
+
+    // The z values of a column for a magnet of height H: a grid whose step
+    // divides the height (its faces shared between points H apart and
+    // between points mirrored about a face plane), or any grid, with some
+    // points put on the face planes and the mid-plane.
+    std::vector<float> Column(float H)
+    {
+        const int n = Between(1, 24);
+        const float step = OneIn(3) ? Uniform(0.01f, H) : H / static_cast<float>(Between(1, 8));
+        const float beg = OneIn(2) ? -step * static_cast<float>(n / 2) : Uniform(-2.0f * H, H);
+        std::vector<float> z;
+        for (int j = 0; j < n; ++j) {
+            z.push_back(beg + step * static_cast<float>(j));
+        }
+        for (const float special : {H / 2.0f, -H / 2.0f, 0.0f, -0.0f}) {
+            if (OneIn(4)) {
+                z[static_cast<std::size_t>(Between(0, n - 1))] = special;
+            }
+        }
+        return z;
+    }
+
+private:
+    std::mt19937 m_engine;
+};
+
+std::string Bits(float v)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%a", static_cast<double>(v));
+    return text;
+}
+
+// The same bits, or both NaN.
+bool Same(float a, float b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// A column's values against the point form everywhere and against the
+// straightforward form wherever that has a value.
+struct ColumnCheck {
+    int components;
+    int againstLiteral = 0;
+
+    void Expect(const Components& column, const Components& point, const Components& literal, const std::string& where)
+    {
+        bool literalFinite = true;
+        for (int k = 0; k < components; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            EXPECT_TRUE(Same(point[i], column[i]))
+                << where << " component " << k << ": point " << Bits(point[i]) << ", column " << Bits(column[i]);
+            literalFinite = literalFinite && std::isfinite(literal[i]);
+        }
+        if (!literalFinite) {
+            return;
+        }
+        ++againstLiteral;
+        for (int k = 0; k < components; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            EXPECT_TRUE(Same(literal[i], column[i]))
+                << where << " component " << k << ": literal " << Bits(literal[i]) << ", column " << Bits(column[i]);
+        }
+    }
+};
+
+std::string Where(std::initializer_list<float> values)
+{
+    std::string s;
+    for (const float v : values) {
+        s += Bits(v) + " ";
+    }
+    return s;
+}
+
+TEST(KernelColumns, AxialRingColumnIsItsPointsBitForBit)
+{
+    Draw d(7001);
+    ColumnCheck check{2};
+    for (int n = 0; n < 60; ++n) {
+        const float R1 = d.OneIn(4) ? 0.0f : d.Uniform(0.0f, 6.0f);
+        const float R2 = R1 + d.Uniform(0.2f, 8.0f);
+        const float H = d.Uniform(0.1f, 10.0f);
+        const float r = d.OneIn(6) ? 0.0f : d.Uniform(0.001f, 2.0f * R2);
+        const std::vector<float> z = d.Column(H);
+        std::vector<float> Hz(z.size());
+        std::vector<float> Hr(z.size());
+        ComputeAxialRingColumn(R1, R2, H, r, z, Hz, Hr);
+        for (std::size_t j = 0; j < z.size(); ++j) {
+            Components point{}, literal{};
+            ComputeAxialRingField(R1, R2, H, r, z[j], point[0], point[1]);
+            literal::ComputeAxialRingField(R1, R2, H, r, z[j], literal[0], literal[1]);
+            check.Expect({Hz[j], Hr[j], 0.0f}, point, literal, Where({R1, R2, H, r, z[j]}));
+        }
+    }
+    EXPECT_GT(check.againstLiteral, 300);
+}
+
+TEST(KernelColumns, DiametricRingColumnIsItsPointsBitForBit)
+{
+    Draw d(7013);
+    ColumnCheck check{3};
+    for (int n = 0; n < 60; ++n) {
+        const float R1 = d.Uniform(0.1f, 6.0f);
+        const float R2 = R1 + d.Uniform(0.2f, 8.0f);
+        const float H = d.Uniform(0.1f, 10.0f);
+        const float r = d.OneIn(6) ? 0.0f : d.Uniform(0.0f, 2.0f * R2);
+        const float fi = d.Uniform(-7.0f, 7.0f);
+        const std::vector<float> z = d.Column(H);
+        std::vector<float> Hz(z.size());
+        std::vector<float> Hr(z.size());
+        std::vector<float> Hfi(z.size());
+        ComputeDiametricRingColumn(R1, R2, H, r, z, fi, Hz, Hr, Hfi);
+        for (std::size_t j = 0; j < z.size(); ++j) {
+            Components point{}, literal{};
+            ComputeDiametricRingField(R1, R2, H, r, z[j], fi, point[0], point[1], point[2]);
+            literal::ComputeDiametricRingField(R1, R2, H, r, z[j], fi, literal[0], literal[1], literal[2]);
+            check.Expect({Hz[j], Hr[j], Hfi[j]}, point, literal, Where({R1, R2, H, r, z[j], fi}));
+        }
+    }
+    EXPECT_GT(check.againstLiteral, 300);
+}
+
+// The segment's column at the points z of the column r against each point
+// alone and the straightforward form.
+void CheckSegmentColumn(ColumnCheck& check, float R1, float R2, float H, float fi_c, float r, float fi,
+                        const std::vector<float>& z)
+{
+    std::vector<float> Hz(z.size());
+    std::vector<float> Hr(z.size());
+    std::vector<float> Hfi(z.size());
+    SegmentAtAzimuth(R1, R2, H, fi_c, fi).Column(r, z, Hz, Hr, Hfi);
+    for (std::size_t j = 0; j < z.size(); ++j) {
+        Components point{}, literal{};
+        ComputeSegmentField(R1, R2, H, fi_c, r, z[j], fi, point[0], point[1], point[2]);
+        literal::ComputeSegmentField(R1, R2, H, fi_c, r, z[j], fi, literal[0], literal[1], literal[2]);
+        check.Expect({Hz[j], Hr[j], Hfi[j]}, point, literal, Where({R1, R2, H, fi_c, r, z[j], fi}));
+    }
+}
+
+TEST(KernelColumns, SegmentColumnIsItsPointsBitForBit)
+{
+    Draw d(7027);
+    ColumnCheck check{3};
+    for (int n = 0; n < 50; ++n) {
+        const float R1 = d.Uniform(0.1f, 15.0f);
+        const float R2 = R1 + d.Uniform(0.2f, 10.0f);
+        const float H = d.Uniform(0.1f, 8.0f);
+        const float fi_c = d.OneIn(10) ? 0.0f : d.Uniform(0.0f, 1.5f);
+        const float r = d.OneIn(6) ? 0.05f : d.Uniform(0.0f, 2.0f * R2);
+        const float fi = d.Uniform(-2.0f, 2.0f);
+        CheckSegmentColumn(check, R1, R2, H, fi_c, r, fi, d.Column(H));
+    }
+    EXPECT_GT(check.againstLiteral, 250);
+}
+
+TEST(KernelColumns, SegmentPointsWithoutFormulaValueInAColumnTakeTheirOwnLimit)
+{
+    // fi_c = 0.999 puts a sample at psi = 0, the points' azimuth: on the
+    // face plane (z = 2.5) the terms take their limit, on the cylinder r = 20
+    // within the height (z = 1) the point has no value; the column's other
+    // points share their faces.
+    ColumnCheck check{3};
+    for (const float r : {15.0f, 20.0f, 10.0f}) {
+        CheckSegmentColumn(check, 10, 20, 5, 0.999f, r, 0, {-2.5f, 0.0f, 1.0f, 2.5f, 4.0f, 5.0f, 7.5f});
+    }
+    EXPECT_GT(check.againstLiteral, 0);
+}
+
+TEST(KernelColumns, SegmentWiderThanItsTableTakesTheSameSamples)
+{
+    // 70001 samples: more than are kept, computed once per column instead.
+    const float fi_c = 70.0f;
+    ASSERT_GT(std::floor(fi_c / 2.0f * 1000.0f * 2.0f) + 1.0f, static_cast<float>(SegmentAtAzimuth::kTabulatedSamples));
+    ColumnCheck check{3};
+    CheckSegmentColumn(check, 10, 20, 5, fi_c, 25, 0.3f, {-5.0f, 0.0f, 5.0f});
+    EXPECT_EQ(check.againstLiteral, 3);
+}
+
+TEST(KernelColumns, AnEmptyColumnWritesNothing)
+{
+    const std::vector<float> none;
+    std::vector<float> out;
+    ComputeAxialRingColumn(2, 5, 4, 3, none, out, out);
+    ComputeDiametricRingColumn(2, 5, 4, 3, none, 0.5f, out, out, out);
+    SegmentAtAzimuth(10, 20, 5, 1, 0.2f).Column(15, none, out, out, out);
+    EXPECT_TRUE(out.empty());
+}
+
+}  // namespace
+}  // namespace korvex
