@@ -1,8 +1,14 @@
 // A small reader of the silent AVI clips the animation control plays: a RIFF
-// 'AVI ' file with one video stream of 8-bit palettized frames (uncompressed
-// or RLE8) or 24-bit uncompressed frames, rows bottom-up as in BMP. Other
-// streams, the index and padding chunks are skipped.
+// 'AVI ' file (avi_format.h) with one video stream of 8-bit palettized frames
+// (uncompressed or RLE8) or 24-bit uncompressed frames, rows bottom-up as in
+// BMP. Other streams, the index and padding chunks are skipped. Damaged data
+// is refused, never read past: a clip whose chunks run past their list, whose
+// frame is larger than 8192 pixels a side or whose frame interval is too long
+// for a timer; a frame whose codes run past its data or move beyond 8192
+// pixels.
 #pragma once
+
+#include "dialogkit/avi_format.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -39,13 +45,17 @@ public:
     // Format_RGB32. False when the frame's data is damaged.
     bool DecodeFrame(int index, QImage& frame) const;
 
-private:
+    // Where a frame's data lies in the file.
     struct FrameChunk {
         qsizetype offset;
         qsizetype size;
     };
 
+private:
     void Clear();
+    // Makes `frame` an image of the clip's size and format unless it is one.
+    bool PrepareFrame(QImage& frame) const;
+    bool DecodeUncompressed(avi::ByteView data, QImage& frame) const;
 
     QByteArray m_data;
     int m_width = 0;

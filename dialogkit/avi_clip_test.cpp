@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace dlgkit {
@@ -72,7 +75,7 @@ TEST(AviClip, ReadsUncompressedPalettizedFramesBottomUp)
 TEST(AviClip, Rle8FramesDrawOverThePreviousFrame)
 {
     TestClip s;
-    s.compression = 1;
+    s.compression = avi::kBiRle8;
     s.frameId = "00dc";
     s.palette = {kBlack, kRed, kGreen, kBlue};
     s.frames = {
@@ -147,6 +150,101 @@ TEST(AviClip, RefusesWhatItCannotPlay)
     EXPECT_FALSE(clip.DecodeFrame(1, frame));
 }
 
+// Damaged headers: each case is one clip, refused or read with the interval
+// it declares.
+struct HeaderCase {
+    const char* name;
+    std::uint32_t usPerFrame;
+    std::uint32_t scale;
+    std::uint32_t rate;
+    int height;
+    std::uint32_t compression;
+    int intervalMs;  // 0: the clip is refused
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AviClipHeader : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(AviClipHeader, IsReadOrRefusedWhole)
+{
+    const HeaderCase& c = GetParam();
+    TestClip s = ThreeColourClip();
+    s.usPerFrame = c.usPerFrame;
+    s.scale = c.scale;
+    s.rate = c.rate;
+    s.height = c.height;
+    s.compression = c.compression;
+    if (c.compression == avi::kBiRle8) {
+        s.frames = {Bytes({4, 1, 0, 0, 4, 2, 0, 1})};
+    }
+    AviClip clip;
+    const bool read = clip.Parse(MakeAvi(s));
+    if (c.intervalMs == 0) {
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(clip.IsValid());
+        return;
+    }
+    ASSERT_TRUE(read);
+    EXPECT_EQ(clip.FrameIntervalMs(), c.intervalMs);
+    EXPECT_EQ(clip.Height(), 2);
+    QImage frame;
+    EXPECT_TRUE(clip.DecodeFrame(0, frame));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, AviClipHeader,
+    ::testing::Values(HeaderCase{"MicrosecondsPerFrame", 40000, 1, 100, 2, avi::kBiRgb, 40},
+                      HeaderCase{"RateWithoutMicroseconds", 0, 1, 25, 2, avi::kBiRgb, 40},
+                      HeaderCase{"NoIntervalAtAll", 0, 0, 0, 2, avi::kBiRgb, 100},
+                      HeaderCase{"AnHourClampedToAMinute", 0, 3600, 1, 2, avi::kBiRgb, 60000},
+                      HeaderCase{"IntervalBeyondAnyTimer", 0, 0xFFFFFFFFu, 1, 2, avi::kBiRgb, 0},
+                      HeaderCase{"TopDownRows", 10000, 1, 100, -2, avi::kBiRgb, 10},
+                      HeaderCase{"TopDownRunLengthFrames", 10000, 1, 100, -2, avi::kBiRle8, 0},
+                      HeaderCase{"MostNegativeHeight", 10000, 1, 100, INT_MIN, avi::kBiRgb, 0},
+                      HeaderCase{"MostNegativeHeightRunLength", 10000, 1, 100, INT_MIN, avi::kBiRle8, 0},
+                      HeaderCase{"TallerThanTheLargestFrame", 10000, 1, 100, 8193, avi::kBiRgb, 0}),
+    [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
+
+// Run-length frames whose codes leave the frame: what lies outside is
+// dropped, a position beyond the largest frame the reader takes is damage.
+QByteArray Repeated(const QByteArray& code, int times)
+{
+    QByteArray b;
+    b.reserve(code.size() * times);
+    for (int i = 0; i < times; ++i) {
+        b += code;
+    }
+    return b;
+}
+
+TEST(AviClip, Rle8CodesThatMoveBeyondTheLargestFrameAreDamage)
+{
+    TestClip s;
+    s.compression = avi::kBiRle8;
+    s.palette = {kBlack, kRed, kGreen};
+    const QByteArray endOfBitmap = Bytes({0, 1});
+    s.frames = {
+        Repeated(Bytes({255, 1}), 32) + endOfBitmap,                  // 8160 columns: dropped, not damage
+        Repeated(Bytes({255, 1}), 33) + endOfBitmap,                  // 8415 columns
+        Repeated(Bytes({0, 2, 255, 0}), 33) + endOfBitmap,            // skipped to 8415 columns
+        Repeated(Bytes({0, 0}), 8193) + Bytes({1, 2}) + endOfBitmap,  // row 8193
+        Repeated(Bytes({0, 3, 2, 2, 2, 0}), 2731) + endOfBitmap,      // literal strings to column 8193
+    };
+    AviClip clip;
+    ASSERT_TRUE(clip.Parse(MakeAvi(s)));
+    QImage frame;
+    ASSERT_TRUE(clip.DecodeFrame(0, frame));
+    EXPECT_EQ(frame.pixel(3, 1), kRed);
+    EXPECT_FALSE(clip.DecodeFrame(1, frame));
+    EXPECT_FALSE(clip.DecodeFrame(2, frame));
+    EXPECT_FALSE(clip.DecodeFrame(3, frame));
+    EXPECT_FALSE(clip.DecodeFrame(4, frame));
+}
+
 // --- The control ---------------------------------------------------------
 
 class AnimateControlTest : public ::testing::Test {
@@ -216,6 +314,21 @@ TEST_F(AnimateControlTest, MissingOrDamagedClipLeavesTheControlEmptyWithoutAMess
     EXPECT_FALSE(control.Open("Pictures/T2.avi")) << "a clip damaged half-way is refused whole";
     Write("Pictures/T3.avi", QByteArray("not a clip"));
     EXPECT_FALSE(control.Open("Pictures/T3.avi"));
+    EXPECT_TRUE(control.CurrentImage().isNull());
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+// 8 421 510 runs of 255 pixels are more columns than a 32-bit counter holds.
+TEST_F(AnimateControlTest, ClipWhoseRunsOverflowAColumnCounterLeavesTheControlEmpty)
+{
+    TestClip s;
+    s.compression = avi::kBiRle8;
+    s.palette = {kBlack, kRed};
+    s.frames = {Repeated(Bytes({255, 1}), 8421510) + Bytes({0, 1})};
+    Write("Pictures/T5.avi", MakeAvi(s));
+    AnimateControl control(true, false, true);
+    EXPECT_FALSE(control.Open("Pictures/T5.avi"));
+    EXPECT_FALSE(control.IsOpen());
     EXPECT_TRUE(control.CurrentImage().isNull());
     EXPECT_TRUE(messages.messages().empty());
 }

@@ -1,5 +1,8 @@
-// Writes small AVI clips for tests of the preview player.
+// Writes small AVI clips for tests of the preview player, in the layout of
+// avi_format.h; any header value may be set to what a damaged clip holds.
 #pragma once
+
+#include "dialogkit/avi_format.h"
 
 #include <QByteArray>
 #include <QRgb>
@@ -9,98 +12,52 @@
 
 namespace dlgkit::test {
 
-inline void PutU32(QByteArray& b, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        b.append(char((v >> (8 * i)) & 0xFF));
-    }
-}
-
-inline void PutU16(QByteArray& b, std::uint16_t v)
-{
-    b.append(char(v & 0xFF));
-    b.append(char(v >> 8));
-}
-
-inline QByteArray ChunkOf(const char* id, const QByteArray& data)
-{
-    QByteArray b(id, 4);
-    PutU32(b, std::uint32_t(data.size()));
-    b += data;
-    if (data.size() & 1) {
-        b.append('\0');
-    }
-    return b;
-}
-
-inline QByteArray ListOf(const char* type, const QByteArray& data)
-{
-    return ChunkOf("LIST", QByteArray(type, 4) + data);
-}
-
 struct TestClip {
     int width = 4;
     int height = 2;
     int bitCount = 8;
-    std::uint32_t compression = 0;  // 0 uncompressed, 1 RLE8
+    std::uint32_t compression = avi::kBiRgb;
     std::vector<QRgb> palette;
     std::vector<QByteArray> frames;
     std::uint32_t usPerFrame = 10000;
+    std::uint32_t scale = 1;
+    std::uint32_t rate = 100;
     const char* frameId = "00db";
 };
 
 inline QByteArray MakeAvi(const TestClip& s)
 {
-    QByteArray avih;
-    PutU32(avih, s.usPerFrame);
-    for (int i = 0; i < 3; ++i) PutU32(avih, 0);
-    PutU32(avih, std::uint32_t(s.frames.size()));
-    PutU32(avih, 0);
-    PutU32(avih, 1);
-    PutU32(avih, 0);
-    PutU32(avih, std::uint32_t(s.width));
-    PutU32(avih, std::uint32_t(s.height));
-    for (int i = 0; i < 4; ++i) PutU32(avih, 0);
+    avi::VideoClipFile file;
+    file.main.microSecPerFrame = s.usPerFrame;
+    file.main.totalFrames = static_cast<std::uint32_t>(s.frames.size());
+    file.main.streams = 1;
+    file.main.width = static_cast<std::uint32_t>(s.width);
+    file.main.height = static_cast<std::uint32_t>(s.height);
 
-    QByteArray strh("vids", 4);
-    strh += QByteArray("DIB ", 4);
-    PutU32(strh, 0);
-    PutU16(strh, 0);
-    PutU16(strh, 0);
-    PutU32(strh, 0);
-    PutU32(strh, 1);    // scale
-    PutU32(strh, 100);  // rate
-    PutU32(strh, 0);
-    PutU32(strh, std::uint32_t(s.frames.size()));
-    for (int i = 0; i < 3; ++i) PutU32(strh, 0);
-    for (int i = 0; i < 4; ++i) PutU16(strh, 0);
+    file.stream.type = avi::kVideoStream;
+    file.stream.handler = avi::Code("DIB ");
+    file.stream.scale = s.scale;
+    file.stream.rate = s.rate;
+    file.stream.length = static_cast<std::uint32_t>(s.frames.size());
 
-    QByteArray strf;
-    PutU32(strf, 40);
-    PutU32(strf, std::uint32_t(s.width));
-    PutU32(strf, std::uint32_t(s.height));
-    PutU16(strf, 1);
-    PutU16(strf, std::uint16_t(s.bitCount));
-    PutU32(strf, s.compression);
-    for (int i = 0; i < 3; ++i) PutU32(strf, 0);
-    PutU32(strf, std::uint32_t(s.palette.size()));
-    PutU32(strf, 0);
-    for (QRgb c : s.palette) {
-        strf.append(char(qBlue(c)));
-        strf.append(char(qGreen(c)));
-        strf.append(char(qRed(c)));
-        strf.append('\0');
+    file.format.width = s.width;
+    file.format.height = s.height;
+    file.format.bitCount = static_cast<std::uint16_t>(s.bitCount);
+    file.format.compression = s.compression;
+    file.format.clrUsed = static_cast<std::uint32_t>(s.palette.size());
+    for (const QRgb c : s.palette) {
+        file.palette.push_back({static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+                                static_cast<std::uint8_t>(qBlue(c))});
     }
 
-    QByteArray movi;
+    const char id[5] = {s.frameId[0], s.frameId[1], s.frameId[2], s.frameId[3], '\0'};
+    file.frameId = avi::Code(id);
     for (const QByteArray& f : s.frames) {
-        movi += ChunkOf(s.frameId, f);
+        file.frames.emplace_back(f.begin(), f.end());
     }
-    const QByteArray hdrl =
-        ListOf("hdrl", ChunkOf("avih", avih) + ListOf("strl", ChunkOf("strh", strh) + ChunkOf("strf", strf)));
-    const QByteArray body = QByteArray("AVI ", 4) + hdrl + ChunkOf("JUNK", QByteArray(6, '\0')) + ListOf("movi", movi) +
-                            ChunkOf("idx1", QByteArray(16, '\0'));
-    return ChunkOf("RIFF", body);
+    file.junk = 6;
+    const avi::Bytes bytes = avi::SerializeVideoClip(file);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 }  // namespace dlgkit::test

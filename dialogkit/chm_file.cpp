@@ -1,8 +1,12 @@
 #include "dialogkit/chm_file.h"
 
+#include "dialogkit/chm_layout.h"
+
 #include <QFile>
 
 #include <chm_lib.h>
+
+#include <cstdint>
 
 namespace dlgkit {
 namespace {
@@ -10,7 +14,8 @@ namespace {
 // Entries of the file's "#SYSTEM" object.
 constexpr int kSystemDefaultTopic = 2;
 constexpr int kSystemTitle = 3;
-constexpr qint64 kMaxObjectSize = 64 * 1024 * 1024;
+// An object larger than this is damage: no help page comes near it.
+constexpr std::uint64_t kMaxObjectSize = 64 * 1024 * 1024;
 
 QString ZeroTerminated(const QByteArray& bytes)
 {
@@ -30,9 +35,13 @@ ChmFile::~ChmFile()
 bool ChmFile::Open(const QString& path)
 {
     Close();
-    if (!QFile::exists(path)) {
+    // chmlib trusts what the file declares; it is given only a file whose
+    // declarations it can follow safely.
+    QFile check(path);
+    if (!check.open(QIODevice::ReadOnly) || !ChmLayoutIsSound(check.readAll())) {
         return false;
     }
+    check.close();
     const QByteArray native = QFile::encodeName(path);
     m_handle = chm_open(native.constData());
     if (m_handle == nullptr) {
@@ -82,7 +91,8 @@ bool ChmFile::Read(const QString& name, QByteArray& contents) const
     if (chm_resolve_object(m_handle, ObjectPath(name).constData(), &info) != CHM_RESOLVE_SUCCESS) {
         return false;
     }
-    if (static_cast<qint64>(info.length) > kMaxObjectSize) {
+    // Compared unsigned: a declared length of 2^63 or more is no negative size.
+    if (info.length > kMaxObjectSize) {
         return false;
     }
     contents.resize(static_cast<qsizetype>(info.length));

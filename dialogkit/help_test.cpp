@@ -1,5 +1,6 @@
 #include "dialogkit/application.h"
 #include "dialogkit/chm_file.h"
+#include "dialogkit/chm_test_writer.h"
 #include "dialogkit/dialog.h"
 #include "dialogkit/gui_test_util.h"
 #include "dialogkit/help.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace dlgkit {
 namespace {
@@ -65,6 +68,48 @@ TEST_F(HelpTest, ChmFileRefusesAFileThatIsNoHelpFile)
     out.close();
     ChmFile file;
     EXPECT_FALSE(file.Open(path));
+}
+
+// Declared object lengths beyond any help page are refused before anything
+// is read, also those of 2^63 and more, which are negative as signed 64-bit
+// numbers. The bytes after the object stand where a read would go on.
+TEST_F(HelpTest, ChmFileRefusesObjectsLongerThanAnyHelpPage)
+{
+    QTemporaryDir dir;
+    const QByteArray tail(1 << 20, 'x');
+    const auto write = [&](const QString& name, const QList<test::ChmObject>& objects) {
+        const QString path = dir.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(test::MakeChm(objects, tail));
+        return path;
+    };
+    const QByteArray system = test::ChmSystemData("a.htm", "Small help");
+    const QByteArray page = "<html><body>A page</body></html>";
+
+    ChmFile file;
+    ASSERT_TRUE(file.Open(write("sound.CHM", {{"/#SYSTEM", system}, {"/a.htm", page}})));
+    EXPECT_EQ(file.Title(), "Small help");
+    EXPECT_EQ(file.DefaultTopic(), "a.htm");
+    QByteArray contents;
+    ASSERT_TRUE(file.Read("a.htm", contents));
+    EXPECT_EQ(contents, page);
+
+    for (const std::uint64_t length : {std::uint64_t{64 * 1024 * 1024 + 1}, std::uint64_t{1} << 63,
+                                       (std::uint64_t{1} << 63) + 5, ~std::uint64_t{0}}) {
+        SCOPED_TRACE(length);
+        test::ChmObject big{"/big.htm", page, length};
+        ASSERT_TRUE(file.Open(write("big.CHM", {{"/#SYSTEM", system}, big})));
+        EXPECT_TRUE(file.Contains("big.htm"));
+        contents = "left over";
+        EXPECT_FALSE(file.Read("big.htm", contents));
+        EXPECT_TRUE(contents.isEmpty());
+
+        test::ChmObject bigSystem{"/#SYSTEM", system, length};
+        ASSERT_TRUE(file.Open(write("system.CHM", {bigSystem, {"/a.htm", page}}))) << "the pages stay readable";
+        EXPECT_TRUE(file.Title().isEmpty());
+        EXPECT_TRUE(file.Read("a.htm", contents));
+    }
 }
 
 TEST_F(HelpTest, TopicOpensInTheHelpWindowAndLinksWork)

@@ -300,19 +300,25 @@ TEST_F(ElementWindowsTest, AnOversizedOrEmptyGridIsRefusedWithAMessage)
     EXPECT_EQ(Results(dlg), good);
     EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
 
-    // A range and a step beyond single precision: (inf - 0)/inf has no value.
-    texts = AxialRing();
-    texts[7] = "1" + QString(40, QLatin1Char('0'));
-    texts[8] = texts[7];
-    Type(dlg, texts);
-    messages.clear();
-    Calculate(dlg);
-    ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].text, "The grid has no points. Check the ranges and the steps.");
-    EXPECT_TRUE(TableEnabled(dlg));
-    EXPECT_EQ(Results(dlg), good);
-    ASSERT_TRUE(hr.open(QIODevice::ReadOnly));
-    EXPECT_EQ(hr.readAll(), goodFile);
+    // A range and a step beyond single precision, whose grid (inf - 0)/inf
+    // would have no value, and a D beyond it: refused as the boxes are read,
+    // first faulty box only.
+    for (const int slot : {7, 1}) {
+        texts = AxialRing();
+        texts[slot] = "1" + QString(40, QLatin1Char('0'));
+        texts[8] = slot == 7 ? texts[7] : texts[8];
+        Type(dlg, texts);
+        messages.clear();
+        Calculate(dlg);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].text, "Use numbers from -3.4028235e38 to 3.4028235e38");
+        EXPECT_TRUE(TableEnabled(dlg));
+        EXPECT_EQ(Results(dlg), good);
+        EXPECT_EQ(dlg->GetDlgItemText(kElementSlotBoxes[slot]), texts[slot]) << "the text stays for correction";
+        ASSERT_TRUE(hr.open(QIODevice::ReadOnly));
+        EXPECT_EQ(hr.readAll(), goodFile) << "the result files are not touched";
+        hr.close();
+    }
 }
 
 TEST_F(ElementWindowsTest, AResultFileThatCannotBeWrittenIsReportedByName)

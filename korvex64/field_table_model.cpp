@@ -22,7 +22,7 @@ int Within(std::int32_t count, std::int32_t allocated, std::size_t held)
     return static_cast<int>(std::clamp<std::int64_t>(count, 0, std::max<std::int64_t>(limit, 0)));
 }
 
-const std::vector<float>* Block(const korvex::FieldTableSet& t, int table)
+const korvex::TableValues* Block(const korvex::FieldTableSet& t, int table)
 {
     switch (table) {
     case 0:
@@ -96,7 +96,7 @@ FieldTableModel::FieldTableModel(std::shared_ptr<const korvex::FieldTableSet> ta
         return;
     }
     const korvex::FieldTableSet& t = *m_tables;
-    const std::vector<float>* block = Block(t, table);
+    const korvex::TableValues* block = Block(t, table);
     const std::size_t cells =
         static_cast<std::size_t>(std::max(t.nAlloc1, 0)) * static_cast<std::size_t>(std::max(t.nAlloc2, 0));
     if (block == nullptr || block->size() < cells) {

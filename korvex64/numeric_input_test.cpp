@@ -50,27 +50,34 @@ const QString kLong79 = QString(78, QLatin1Char('0')) + QLatin1Char('1');
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, NumericField,
-    ::testing::Values(FieldCase{"", TextId::InsufficientData, 0.0f}, FieldCase{".", TextId::InsufficientData, 0.0f},
-                      FieldCase{"-", TextId::InsufficientData, 0.0f}, FieldCase{" ", TextId::InsufficientData, 0.0f},
-                      // More than one point is reported before a missing digit.
-                      FieldCase{"..", TextId::MoreThanOneDecimalPoint, 0.0f},
-                      FieldCase{"1.2.3", TextId::MoreThanOneDecimalPoint, 1.2f},
-                      FieldCase{"5-", TextId::MinusOutOfPlace, 5.0f},
-                      FieldCase{"+-5", TextId::MinusOutOfPlace, 0.0f},  // "-" is looked at before "+"
-                      FieldCase{"-+5", TextId::PlusOutOfPlace, 0.0f},
-                      FieldCase{" -5", TextId::MinusOutOfPlace, -5.0f},  // the blank stands first
-                      FieldCase{"--5", TextId::MoreThanOneSign, 0.0f}, FieldCase{"-5-", TextId::MoreThanOneSign, -5.0f},
-                      FieldCase{"+5+", TextId::MoreThanOneSign, 5.0f}, FieldCase{"-.5", std::nullopt, -0.5f},
-                      FieldCase{"5.", std::nullopt, 5.0f}, FieldCase{"007", std::nullopt, 7.0f},
-                      FieldCase{"+2.5", std::nullopt, 2.5f}, FieldCase{" 5", std::nullopt, 5.0f},
-                      FieldCase{"1 2", std::nullopt, 1.0f}, FieldCase{"- 5", std::nullopt, 0.0f},
-                      FieldCase{"-0", std::nullopt, -0.0f}, FieldCase{"0.001", std::nullopt, 0x1.0624dep-10f},
-                      FieldCase{"0.1", std::nullopt, 0x1.99999ap-4f},
-                      // Decimal to double first, then to single: 1 + 2^-24 plus a trace is
-                      // 1 + 2^-24 as a double, a tie that single precision rounds to even.
-                      FieldCase{"1.0000000596046447753906250000001", std::nullopt, 0x1p+0f},
-                      // Too large for single precision.
-                      FieldCase{"1000000000000000000000000000000000000000", std::nullopt, HUGE_VALF}));
+    ::testing::Values(
+        FieldCase{"", TextId::InsufficientData, 0.0f}, FieldCase{".", TextId::InsufficientData, 0.0f},
+        FieldCase{"-", TextId::InsufficientData, 0.0f}, FieldCase{" ", TextId::InsufficientData, 0.0f},
+        // More than one point is reported before a missing digit.
+        FieldCase{"..", TextId::MoreThanOneDecimalPoint, 0.0f},
+        FieldCase{"1.2.3", TextId::MoreThanOneDecimalPoint, 1.2f}, FieldCase{"5-", TextId::MinusOutOfPlace, 5.0f},
+        FieldCase{"+-5", TextId::MinusOutOfPlace, 0.0f},  // "-" is looked at before "+"
+        FieldCase{"-+5", TextId::PlusOutOfPlace, 0.0f},
+        FieldCase{" -5", TextId::MinusOutOfPlace, -5.0f},  // the blank stands first
+        FieldCase{"--5", TextId::MoreThanOneSign, 0.0f}, FieldCase{"-5-", TextId::MoreThanOneSign, -5.0f},
+        FieldCase{"+5+", TextId::MoreThanOneSign, 5.0f}, FieldCase{"-.5", std::nullopt, -0.5f},
+        FieldCase{"5.", std::nullopt, 5.0f}, FieldCase{"007", std::nullopt, 7.0f},
+        FieldCase{"+2.5", std::nullopt, 2.5f}, FieldCase{" 5", std::nullopt, 5.0f},
+        FieldCase{"1 2", std::nullopt, 1.0f}, FieldCase{"- 5", std::nullopt, 0.0f},
+        FieldCase{"-0", std::nullopt, -0.0f}, FieldCase{"0.001", std::nullopt, 0x1.0624dep-10f},
+        FieldCase{"0.1", std::nullopt, 0x1.99999ap-4f},
+        // Decimal to double first, then to single: 1 + 2^-24 plus a trace is
+        // 1 + 2^-24 as a double, a tie that single precision rounds to even.
+        FieldCase{"1.0000000596046447753906250000001", std::nullopt, 0x1p+0f},
+        // Beyond single precision: refused whatever the sign. The largest
+        // float passes, and so does what rounds to it.
+        FieldCase{"1000000000000000000000000000000000000000", TextId::NumberBeyondSinglePrecision, HUGE_VALF},
+        FieldCase{"350000000000000000000000000000000000000", TextId::NumberBeyondSinglePrecision, HUGE_VALF},
+        FieldCase{"-340282357000000000000000000000000000000", TextId::NumberBeyondSinglePrecision, -HUGE_VALF},
+        FieldCase{"340282346638528859811704183484516925440", std::nullopt, 0x1.fffffep+127f},
+        FieldCase{"-340282356000000000000000000000000000000.9", std::nullopt, -0x1.fffffep+127f},
+        // Below the smallest float: zero or a denormal, not refused.
+        FieldCase{"-0.0000000000000000000000000000000000000001", std::nullopt, -0x1.16c2p-133f}));
 
 TEST(NumericField, ReadsAtMost79Characters)
 {

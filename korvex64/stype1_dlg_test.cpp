@@ -261,8 +261,18 @@ TEST_F(AssemblyDialogTest, TypeTenWithoutAnOperatingPointSaysSoAndShowsNoStaleNu
 
 TEST_F(AssemblyDialogTest, SizesTooLargeForSinglePrecisionCannotBeCalculated)
 {
+    // A box beyond single precision is refused as the boxes are read; one
+    // within it whose results are not is refused after the calculation.
     CSType1Dlg* dlg = Open(3, 0);
-    Enter(dlg, {"1000000000000000000000000000000000000000000", "1", "1", "1"});
+    Enter(dlg, {"1", "1", "350000000000000000000000000000000000000", "1000000000000000000000000000000000000000000"});
+    Calculate(dlg);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text, "Use numbers from -3.4028235e38 to 3.4028235e38");
+    EXPECT_EQ(ResultTexts(dlg), std::vector<QString>(6));
+    EXPECT_EQ(dlg->Params().h1, 0.0f) << "nothing is mapped";
+
+    messages.clear();
+    Enter(dlg, {"340000000000000000000000000000000000000", "1", "1", "1"});
     Calculate(dlg);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text, "Can't perform calculation");

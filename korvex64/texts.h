@@ -79,6 +79,7 @@ enum class TextId {
     MinusOutOfPlace,
     PlusOutOfPlace,
     MoreThanOneSign,
+    NumberBeyondSinglePrecision,
     // Assembly dimension dialog (template 134).
     AssemblyCalculate,
     AssemblyCancel,

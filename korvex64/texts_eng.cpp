@@ -71,6 +71,7 @@ constexpr Entry kTexts[] = {
     {TextId::MinusOutOfPlace, u"\"-\" is out of place"},
     {TextId::PlusOutOfPlace, u"\"+\" is out of place"},
     {TextId::MoreThanOneSign, u"More than one number sign"},
+    {TextId::NumberBeyondSinglePrecision, u"Use numbers from -3.4028235e38 to 3.4028235e38"},
     {TextId::AssemblyCalculate, u"Calculate"},
     {TextId::AssemblyCancel, u"Cancel"},
     {TextId::AssemblyGraph, u"Graph"},

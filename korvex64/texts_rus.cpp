@@ -75,6 +75,7 @@ constexpr Entry kTexts[] = {
     {TextId::MinusOutOfPlace, u"Знак «-» не на месте"},
     {TextId::PlusOutOfPlace, u"Знак «+» не на месте"},
     {TextId::MoreThanOneSign, u"Больше одного знака числа"},
+    {TextId::NumberBeyondSinglePrecision, u"Используйте числа от -3.4028235e38 до 3.4028235e38"},
     // Assembly dimension dialog.
     {TextId::AssemblyCalculate, u"Рассчитать"},
     {TextId::AssemblyCancel, u"Отмена"},

@@ -1,5 +1,7 @@
 #include "resources/clips/avi_writer.h"
 
+#include "dialogkit/avi_format.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -156,6 +158,7 @@ std::vector<std::uint8_t> MapToPalette(const Image& frame, const Palette& palett
 
 std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint8_t>& indices, int width, int height)
 {
+    namespace rle8 = dlgkit::avi::rle8;
     std::vector<std::uint8_t> out;
     for (int row = height - 1; row >= 0; --row) {
         const std::uint8_t* line = indices.data() + static_cast<std::size_t>(row) * width;
@@ -187,7 +190,7 @@ std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint8_t>& indices, i
                     out.push_back(line[i + k]);
                 }
             } else {
-                out.push_back(0);
+                out.push_back(rle8::kEscape);
                 out.push_back(static_cast<std::uint8_t>(lit));
                 out.insert(out.end(), line + i, line + i + lit);
                 if (lit % 2 != 0) {
@@ -196,154 +199,63 @@ std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint8_t>& indices, i
             }
             i += lit;
         }
-        out.push_back(0);
-        out.push_back(row == 0 ? 1 : 0);  // end of bitmap after the top row, else end of line
+        out.push_back(rle8::kEscape);
+        out.push_back(row == 0 ? rle8::kEndOfBitmap : rle8::kEndOfLine);
     }
     if (height == 0) {
-        out.push_back(0);
-        out.push_back(1);
+        out.push_back(rle8::kEscape);
+        out.push_back(rle8::kEndOfBitmap);
     }
     return out;
 }
 
-namespace {
-
-class Riff {
-public:
-    void Fourcc(const char* f) { bytes_.insert(bytes_.end(), f, f + 4); }
-    void U32(std::uint32_t v)
-    {
-        for (int k = 0; k < 4; ++k) {
-            bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
-        }
-    }
-    void U16(std::uint16_t v)
-    {
-        bytes_.push_back(static_cast<std::uint8_t>(v));
-        bytes_.push_back(static_cast<std::uint8_t>(v >> 8));
-    }
-    void Bytes(const std::vector<std::uint8_t>& b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); }
-    // Begins a chunk (or a list) and returns where its size goes.
-    std::size_t Open(const char* id, const char* listType = nullptr)
-    {
-        Fourcc(id);
-        const std::size_t at = bytes_.size();
-        U32(0);
-        if (listType != nullptr) {
-            Fourcc(listType);
-        }
-        return at;
-    }
-    void Close(std::size_t at)
-    {
-        const std::uint32_t size = static_cast<std::uint32_t>(bytes_.size() - at - 4);
-        for (int k = 0; k < 4; ++k) {
-            bytes_[at + k] = static_cast<std::uint8_t>(size >> (8 * k));
-        }
-        if (size % 2 != 0) {
-            bytes_.push_back(0);
-        }
-    }
-    std::size_t Size() const { return bytes_.size(); }
-    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
-
-private:
-    std::vector<std::uint8_t> bytes_;
-};
-
-constexpr std::uint32_t kAvifHasIndex = 0x10;
-constexpr std::uint32_t kAviifKeyframe = 0x10;
-constexpr std::uint32_t kBiRle8 = 1;
-
-}  // namespace
-
 std::vector<std::uint8_t> SerializeAvi(const AviClip& clip)
 {
+    namespace avi = dlgkit::avi;
     std::uint32_t largest = 0;
     for (const auto& f : clip.frames) {
         largest = std::max(largest, static_cast<std::uint32_t>(f.size()));
     }
-    const std::uint32_t frames = static_cast<std::uint32_t>(clip.frames.size());
-    const std::uint32_t fps = static_cast<std::uint32_t>(std::max(1, clip.framesPerSecond));
-    const std::uint32_t stride = (static_cast<std::uint32_t>(clip.width) + 3u) & ~3u;
+    const auto frames = static_cast<std::uint32_t>(clip.frames.size());
+    const auto fps = static_cast<std::uint32_t>(std::max(1, clip.framesPerSecond));
+    const auto width = static_cast<std::uint32_t>(clip.width);
+    const auto height = static_cast<std::uint32_t>(clip.height);
+    const std::uint32_t stride = (width + 3u) & ~3u;
 
-    Riff r;
-    const std::size_t riff = r.Open("RIFF", "AVI ");
-    const std::size_t hdrl = r.Open("LIST", "hdrl");
-    const std::size_t avih = r.Open("avih");
-    r.U32(1000000 / fps);  // microseconds per frame
-    r.U32(largest * fps);  // max bytes per second
-    r.U32(0);              // padding granularity
-    r.U32(kAvifHasIndex);
-    r.U32(frames);
-    r.U32(0);  // initial frames
-    r.U32(1);  // streams
-    r.U32(largest);
-    r.U32(static_cast<std::uint32_t>(clip.width));
-    r.U32(static_cast<std::uint32_t>(clip.height));
-    for (int k = 0; k < 4; ++k) {
-        r.U32(0);
-    }
-    r.Close(avih);
-    const std::size_t strl = r.Open("LIST", "strl");
-    const std::size_t strh = r.Open("strh");
-    r.Fourcc("vids");
-    r.Fourcc("RLE ");
-    r.U32(0);  // flags
-    r.U16(0);  // priority
-    r.U16(0);  // language
-    r.U32(0);  // initial frames
-    r.U32(1);  // scale
-    r.U32(fps);
-    r.U32(0);  // start
-    r.U32(frames);
-    r.U32(largest);
-    r.U32(0xFFFFFFFFu);  // default quality
-    r.U32(0);            // sample size: frames vary
-    r.U16(0);
-    r.U16(0);
-    r.U16(static_cast<std::uint16_t>(clip.width));
-    r.U16(static_cast<std::uint16_t>(clip.height));
-    r.Close(strh);
-    const std::size_t strf = r.Open("strf");
-    r.U32(40);
-    r.U32(static_cast<std::uint32_t>(clip.width));
-    r.U32(static_cast<std::uint32_t>(clip.height));  // positive: bottom-up rows
-    r.U16(1);
-    r.U16(8);
-    r.U32(kBiRle8);
-    r.U32(stride * static_cast<std::uint32_t>(clip.height));
-    r.U32(0);
-    r.U32(0);
-    r.U32(256);
-    r.U32(0);
+    avi::VideoClipFile file;
+    file.main.microSecPerFrame = 1000000 / fps;
+    file.main.maxBytesPerSec = largest * fps;
+    file.main.flags = avi::kHasIndex;
+    file.main.totalFrames = frames;
+    file.main.streams = 1;
+    file.main.suggestedBufferSize = largest;
+    file.main.width = width;
+    file.main.height = height;
+
+    file.stream.type = avi::kVideoStream;
+    file.stream.handler = avi::Code("RLE ");
+    file.stream.scale = 1;
+    file.stream.rate = fps;
+    file.stream.length = frames;
+    file.stream.suggestedBufferSize = largest;
+    file.stream.quality = 0xFFFFFFFFu;  // the default quality
+    file.stream.sampleSize = 0;         // frames vary in size
+    file.stream.frameRight = static_cast<std::int16_t>(clip.width);
+    file.stream.frameBottom = static_cast<std::int16_t>(clip.height);
+
+    file.format.width = clip.width;
+    file.format.height = clip.height;  // positive: bottom-up rows
+    file.format.bitCount = 8;
+    file.format.compression = avi::kBiRle8;
+    file.format.sizeImage = stride * height;
+    file.format.clrUsed = 256;
     for (const Rgb& c : clip.palette) {
-        r.Bytes({c.b, c.g, c.r, 0});
+        file.palette.push_back({c.r, c.g, c.b});
     }
-    r.Close(strf);
-    r.Close(strl);
-    r.Close(hdrl);
 
-    const std::size_t movi = r.Open("LIST", "movi");
-    const std::size_t moviData = movi + 4;  // position of the 'movi' type: index offsets count from here
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> index;
-    for (const auto& f : clip.frames) {
-        index.emplace_back(static_cast<std::uint32_t>(r.Size() - moviData), static_cast<std::uint32_t>(f.size()));
-        const std::size_t chunk = r.Open("00dc");
-        r.Bytes(f);
-        r.Close(chunk);
-    }
-    r.Close(movi);
-    const std::size_t idx1 = r.Open("idx1");
-    for (const auto& [offset, size] : index) {
-        r.Fourcc("00dc");
-        r.U32(kAviifKeyframe);
-        r.U32(offset);
-        r.U32(size);
-    }
-    r.Close(idx1);
-    r.Close(riff);
-    return r.Take();
+    file.frameId = avi::FrameChunkId(0, true);
+    file.frames = clip.frames;
+    return avi::SerializeVideoClip(file);
 }
 
 bool WriteAviFile(const std::string& path, const AviClip& clip)

@@ -15,26 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "dialogkit/avi_format.h"
 #include "resources/clips/avi_writer.h"
 #include "resources/clips/clips.h"
 
 namespace {
 
+namespace avi = dlgkit::avi;
 using Bytes = std::vector<std::uint8_t>;
 using korvex::clips::Rgb;
-
-std::uint32_t U32(const Bytes& b, std::size_t at)
-{
-    return b.at(at) | (b.at(at + 1) << 8) | (b.at(at + 2) << 16) | (static_cast<std::uint32_t>(b.at(at + 3)) << 24);
-}
-std::uint16_t U16(const Bytes& b, std::size_t at)
-{
-    return static_cast<std::uint16_t>(b.at(at) | (b.at(at + 1) << 8));
-}
-std::string Fourcc(const Bytes& b, std::size_t at)
-{
-    return std::string(b.begin() + at, b.begin() + at + 4);
-}
 
 // BI_RLE8 as a bitmap reader decodes it; nullopt on any code that runs past
 // the bitmap, a missing end-of-bitmap or data after it.
@@ -59,16 +48,16 @@ std::optional<Bytes> DecodeRle8(const Bytes& code, int width, int height)
         const std::uint8_t n = code[i];
         const std::uint8_t v = code[i + 1];
         i += 2;
-        if (n > 0) {
+        if (n != avi::rle8::kEscape) {
             for (int k = 0; k < n; ++k) {
                 if (!put(v)) {
                     return std::nullopt;
                 }
             }
-        } else if (v == 0) {
+        } else if (v == avi::rle8::kEndOfLine) {
             x = 0;
             ++y;
-        } else if (v == 1) {
+        } else if (v == avi::rle8::kEndOfBitmap) {
             if (i != code.size()) {
                 return std::nullopt;
             }
@@ -78,7 +67,7 @@ std::optional<Bytes> DecodeRle8(const Bytes& code, int width, int height)
                 }
             }
             return img;
-        } else if (v == 2) {
+        } else if (v == avi::rle8::kDelta) {
             return std::nullopt;  // delta moves are not used by full frames
         } else {
             if (i + v > code.size()) {
@@ -96,94 +85,104 @@ std::optional<Bytes> DecodeRle8(const Bytes& code, int width, int height)
 }
 
 struct ParsedAvi {
-    std::uint32_t microSecPerFrame = 0, totalFrames = 0, streams = 0, width = 0, height = 0;
-    std::string fccType, fccHandler;
-    std::uint32_t rate = 0, scale = 0, length = 0;
-    std::uint32_t biWidth = 0, biCompression = 0, clrUsed = 0;
-    std::int32_t biHeight = 0;
-    std::uint16_t bitCount = 0, planes = 0;
+    avi::MainHeader main;
+    avi::StreamHeader stream;
+    avi::BitmapInfoHeader format;
     std::vector<Rgb> palette;
-    std::vector<std::pair<std::string, Bytes>> frames;  // chunk id, data, in 'movi' order
-    std::vector<std::size_t> frameOffsets;              // relative to the 'movi' type
-    struct Entry {
-        std::string id;
-        std::uint32_t flags, offset, size;
-    };
-    std::vector<Entry> index;
+    std::vector<std::pair<std::uint32_t, Bytes>> frames;  // chunk id, data, in 'movi' order
+    std::vector<std::size_t> frameOffsets;                // relative to the 'movi' type
+    std::vector<avi::IndexEntry> index;
 };
 
-// Walks the RIFF tree; an ill-formed file yields a failed assertion.
+// Walks the RIFF tree with the player's chunk walker; an ill-formed file
+// yields a failed assertion.
+class AviChecker {
+public:
+    AviChecker(const Bytes& file, ParsedAvi& out) : m_file(file), m_out(out) {}
+
+    void Check()
+    {
+        ASSERT_GE(m_file.size(), 12u);
+        ASSERT_EQ(avi::ReadU32(m_file, 0), avi::kRiff);
+        ASSERT_EQ(avi::ReadU32(m_file, 4) + 8, m_file.size()) << "RIFF size";
+        ASSERT_EQ(avi::ReadU32(m_file, 8), avi::kAviForm);
+        Walk(12, m_file.size(), avi::kRiff);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(m_sawHeaders);
+        ASSERT_TRUE(m_sawMovie);
+        ASSERT_TRUE(m_sawIndex);
+    }
+
+private:
+    void Walk(std::size_t begin, std::size_t end, std::uint32_t list)
+    {
+        const bool walked = avi::WalkChunks(m_file, begin, end, [&](const avi::Chunk& c) {
+            OnChunk(c, list);
+            return !::testing::Test::HasFatalFailure();
+        });
+        if (!::testing::Test::HasFatalFailure()) {
+            ASSERT_TRUE(walked) << "a chunk overruns its list";
+        }
+    }
+
+    void OnChunk(const avi::Chunk& c, std::uint32_t list)
+    {
+        const avi::ByteView contents = avi::Contents(m_file, c);
+        if (c.id == avi::kList) {
+            const std::uint32_t type = avi::ListType(m_file, c);
+            m_sawHeaders = m_sawHeaders || type == avi::kHeaderList;
+            if (type == avi::kMovieList) {
+                m_sawMovie = true;
+                m_moviType = c.data;
+            }
+            Walk(c.data + 4, c.data + c.size, type);
+        } else if (c.id == avi::kMainHeader) {
+            ASSERT_EQ(list, avi::kHeaderList);
+            ASSERT_EQ(c.size, avi::MainHeader::kSize);
+            m_out.main = avi::ReadMainHeader(contents);
+        } else if (c.id == avi::kStreamHeader) {
+            ASSERT_EQ(list, avi::kStreamList);
+            ASSERT_GE(c.size, 48u);
+            m_out.stream = avi::ReadStreamHeader(contents);
+        } else if (c.id == avi::kStreamFormat) {
+            OnFormat(c, list);
+        } else if (c.id == avi::kIndex) {
+            m_sawIndex = true;
+            ASSERT_EQ(c.size % avi::IndexEntry::kSize, 0u);
+            for (std::size_t p = 0; p < c.size; p += avi::IndexEntry::kSize) {
+                m_out.index.push_back(avi::ReadIndexEntry(contents.subspan(p)));
+            }
+        } else if (list == avi::kMovieList && avi::IsFrameChunkOf(c.id, 0)) {
+            m_out.frames.emplace_back(c.id, Bytes(contents.begin(), contents.end()));
+            m_out.frameOffsets.push_back(c.header - m_moviType);
+        }
+    }
+
+    void OnFormat(const avi::Chunk& c, std::uint32_t list)
+    {
+        ASSERT_EQ(list, avi::kStreamList);
+        ASSERT_GE(c.size, avi::BitmapInfoHeader::kSize);
+        m_out.format = avi::ReadBitmapInfoHeader(avi::Contents(m_file, c));
+        ASSERT_EQ(m_out.format.size, avi::BitmapInfoHeader::kSize);
+        const std::uint32_t colours = m_out.format.clrUsed ? m_out.format.clrUsed : 256;
+        ASSERT_EQ(c.size, avi::BitmapInfoHeader::kSize + avi::PaletteEntry::kSize * colours);
+        for (std::uint32_t k = 0; k < colours; ++k) {
+            const std::size_t p = c.data + avi::BitmapInfoHeader::kSize + avi::PaletteEntry::kSize * k;
+            m_out.palette.push_back({m_file[p + 2], m_file[p + 1], m_file[p]});
+        }
+    }
+
+    const Bytes& m_file;
+    ParsedAvi& m_out;
+    std::size_t m_moviType = 0;
+    bool m_sawHeaders = false;
+    bool m_sawMovie = false;
+    bool m_sawIndex = false;
+};
+
 void ParseAvi(const Bytes& b, ParsedAvi& out)
 {
-    ASSERT_GE(b.size(), 12u);
-    ASSERT_EQ(Fourcc(b, 0), "RIFF");
-    ASSERT_EQ(U32(b, 4) + 8, b.size()) << "RIFF size";
-    ASSERT_EQ(Fourcc(b, 8), "AVI ");
-    std::size_t moviType = 0;
-    bool sawHdrl = false, sawMovi = false, sawIdx = false;
-    std::function<void(std::size_t, std::size_t, const std::string&)> walk = [&](std::size_t at, std::size_t end,
-                                                                                 const std::string& list) {
-        while (at + 8 <= end) {
-            const std::string id = Fourcc(b, at);
-            const std::uint32_t size = U32(b, at + 4);
-            ASSERT_LE(at + 8 + size, end) << "chunk " << id << " overruns its list";
-            if (id == "LIST") {
-                const std::string type = Fourcc(b, at + 8);
-                if (type == "hdrl") sawHdrl = true;
-                if (type == "movi") {
-                    sawMovi = true;
-                    moviType = at + 8;
-                }
-                walk(at + 12, at + 8 + size, type);
-            } else if (id == "avih") {
-                ASSERT_EQ(list, "hdrl");
-                ASSERT_EQ(size, 56u);
-                out.microSecPerFrame = U32(b, at + 8);
-                out.totalFrames = U32(b, at + 24);
-                out.streams = U32(b, at + 32);
-                out.width = U32(b, at + 40);
-                out.height = U32(b, at + 44);
-            } else if (id == "strh") {
-                ASSERT_EQ(list, "strl");
-                ASSERT_GE(size, 48u);
-                out.fccType = Fourcc(b, at + 8);
-                out.fccHandler = Fourcc(b, at + 12);
-                out.scale = U32(b, at + 28);
-                out.rate = U32(b, at + 32);
-                out.length = U32(b, at + 40);
-            } else if (id == "strf") {
-                ASSERT_EQ(list, "strl");
-                ASSERT_GE(size, 40u);
-                ASSERT_EQ(U32(b, at + 8), 40u);
-                out.biWidth = U32(b, at + 12);
-                out.biHeight = static_cast<std::int32_t>(U32(b, at + 16));
-                out.planes = U16(b, at + 20);
-                out.bitCount = U16(b, at + 22);
-                out.biCompression = U32(b, at + 24);
-                out.clrUsed = U32(b, at + 40);
-                const std::uint32_t colours = out.clrUsed ? out.clrUsed : 256;
-                ASSERT_EQ(size, 40 + 4 * colours);
-                for (std::uint32_t k = 0; k < colours; ++k) {
-                    const std::size_t p = at + 48 + 4 * k;
-                    out.palette.push_back({b[p + 2], b[p + 1], b[p]});
-                }
-            } else if (id == "idx1") {
-                sawIdx = true;
-                ASSERT_EQ(size % 16, 0u);
-                for (std::size_t p = at + 8; p < at + 8 + size; p += 16) {
-                    out.index.push_back({Fourcc(b, p), U32(b, p + 4), U32(b, p + 8), U32(b, p + 12)});
-                }
-            } else if (list == "movi" && (id == "00dc" || id == "00db")) {
-                out.frames.emplace_back(id, Bytes(b.begin() + at + 8, b.begin() + at + 8 + size));
-                out.frameOffsets.push_back(at - moviType);
-            }
-            at += 8 + size + (size % 2);
-        }
-    };
-    walk(12, b.size(), "RIFF");
-    ASSERT_TRUE(sawHdrl);
-    ASSERT_TRUE(sawMovi);
-    ASSERT_TRUE(sawIdx);
+    AviChecker(b, out).Check();
 }
 
 Bytes ReadFile(const std::string& path)
@@ -276,21 +275,21 @@ TEST(AviWriter, SmallClipParsesWithIndexPointingAtItsFrames)
     }
     clip.frames = {korvex::clips::EncodeRle8(a, 5, 3), korvex::clips::EncodeRle8(b, 5, 3)};
     const Bytes file = korvex::clips::SerializeAvi(clip);
-    ParsedAvi avi;
-    ParseAvi(file, avi);
+    ParsedAvi parsed;
+    ParseAvi(file, parsed);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(avi.totalFrames, 2u);
-    EXPECT_EQ(avi.microSecPerFrame, 100000u);
-    EXPECT_EQ(avi.palette.size(), 256u);
-    EXPECT_EQ(avi.palette[200], (Rgb{200, 55, 9}));
-    ASSERT_EQ(avi.index.size(), 2u);
+    EXPECT_EQ(parsed.main.totalFrames, 2u);
+    EXPECT_EQ(parsed.main.microSecPerFrame, 100000u);
+    EXPECT_EQ(parsed.palette.size(), 256u);
+    EXPECT_EQ(parsed.palette[200], (Rgb{200, 55, 9}));
+    ASSERT_EQ(parsed.index.size(), 2u);
     for (std::size_t k = 0; k < 2; ++k) {
-        EXPECT_EQ(avi.index[k].id, "00dc");
-        EXPECT_EQ(avi.index[k].flags & 0x10u, 0x10u) << "every frame is a key frame";
-        EXPECT_EQ(avi.index[k].offset, avi.frameOffsets[k]);
-        EXPECT_EQ(avi.index[k].size, avi.frames[k].second.size());
+        EXPECT_EQ(parsed.index[k].id, avi::FrameChunkId(0, true));
+        EXPECT_EQ(parsed.index[k].flags & avi::kKeyFrame, avi::kKeyFrame) << "every frame is a key frame";
+        EXPECT_EQ(parsed.index[k].offset, parsed.frameOffsets[k]);
+        EXPECT_EQ(parsed.index[k].size, parsed.frames[k].second.size());
     }
-    EXPECT_EQ(DecodeRle8(avi.frames[1].second, 5, 3).value(), b);
+    EXPECT_EQ(DecodeRle8(parsed.frames[1].second, 5, 3).value(), b);
 }
 
 TEST(AviWriter, FailedWriteLeavesNoFile)
@@ -324,46 +323,46 @@ TEST_P(BuiltClip, PlaysAsAnRle8ClipOfTheControlsSize)
     const ClipCase& c = GetParam();
     const Bytes file = ReadFile(std::string(KORVEX_CLIPS_DIR) + "/" + c.file);
     ASSERT_FALSE(file.empty()) << c.file << " missing after the build";
-    ParsedAvi avi;
-    ParseAvi(file, avi);
+    ParsedAvi parsed;
+    ParseAvi(file, parsed);
     ASSERT_FALSE(HasFatalFailure());
 
-    EXPECT_EQ(avi.streams, 1u);
-    EXPECT_EQ(avi.fccType, "vids");
-    EXPECT_EQ(avi.width, static_cast<std::uint32_t>(c.width));
-    EXPECT_EQ(avi.height, static_cast<std::uint32_t>(c.height));
-    EXPECT_EQ(avi.biWidth, static_cast<std::uint32_t>(c.width));
-    EXPECT_EQ(avi.biHeight, c.height) << "positive height: bottom-up rows";
-    EXPECT_EQ(avi.planes, 1);
-    EXPECT_EQ(avi.bitCount, 8);
-    EXPECT_EQ(avi.biCompression, 1u) << "BI_RLE8";
-    EXPECT_EQ(avi.palette.size(), 256u);
-    EXPECT_EQ(avi.totalFrames, static_cast<std::uint32_t>(korvex::clips::kClipFrames));
-    EXPECT_EQ(avi.length, avi.totalFrames);
-    EXPECT_EQ(avi.frames.size(), avi.totalFrames);
-    EXPECT_EQ(avi.index.size(), avi.totalFrames);
-    ASSERT_GT(avi.scale, 0u);
-    const double seconds = static_cast<double>(avi.totalFrames) * avi.scale / avi.rate;
+    EXPECT_EQ(parsed.main.streams, 1u);
+    EXPECT_EQ(parsed.stream.type, avi::kVideoStream);
+    EXPECT_EQ(parsed.main.width, static_cast<std::uint32_t>(c.width));
+    EXPECT_EQ(parsed.main.height, static_cast<std::uint32_t>(c.height));
+    EXPECT_EQ(parsed.format.width, c.width);
+    EXPECT_EQ(parsed.format.height, c.height) << "positive height: bottom-up rows";
+    EXPECT_EQ(parsed.format.planes, 1);
+    EXPECT_EQ(parsed.format.bitCount, 8);
+    EXPECT_EQ(parsed.format.compression, avi::kBiRle8);
+    EXPECT_EQ(parsed.palette.size(), 256u);
+    EXPECT_EQ(parsed.main.totalFrames, static_cast<std::uint32_t>(korvex::clips::kClipFrames));
+    EXPECT_EQ(parsed.stream.length, parsed.main.totalFrames);
+    EXPECT_EQ(parsed.frames.size(), parsed.main.totalFrames);
+    EXPECT_EQ(parsed.index.size(), parsed.main.totalFrames);
+    ASSERT_GT(parsed.stream.scale, 0u);
+    const double seconds = static_cast<double>(parsed.main.totalFrames) * parsed.stream.scale / parsed.stream.rate;
     EXPECT_GE(seconds, 2.0) << "a slow turn";
     EXPECT_LE(seconds, 8.0);
 
     std::vector<Bytes> decoded;
-    for (std::size_t k = 0; k < avi.frames.size(); ++k) {
-        EXPECT_EQ(avi.frames[k].first, "00dc");
-        if (k < avi.index.size()) {
-            EXPECT_EQ(avi.index[k].offset, avi.frameOffsets[k]);
-            EXPECT_EQ(avi.index[k].size, avi.frames[k].second.size());
+    for (std::size_t k = 0; k < parsed.frames.size(); ++k) {
+        EXPECT_EQ(parsed.frames[k].first, avi::FrameChunkId(0, true));
+        if (k < parsed.index.size()) {
+            EXPECT_EQ(parsed.index[k].offset, parsed.frameOffsets[k]);
+            EXPECT_EQ(parsed.index[k].size, parsed.frames[k].second.size());
         }
-        auto img = DecodeRle8(avi.frames[k].second, c.width, c.height);
+        auto img = DecodeRle8(parsed.frames[k].second, c.width, c.height);
         ASSERT_TRUE(img.has_value()) << c.file << " frame " << k << " does not decode";
         decoded.push_back(std::move(*img));
     }
     // Something is drawn in every frame, and the picture turns.
-    const Rgb background = avi.palette[decoded[0][0]];
+    const Rgb background = parsed.palette[decoded[0][0]];
     for (const Bytes& img : decoded) {
         std::size_t drawn = 0;
         for (std::uint8_t v : img) {
-            drawn += avi.palette[v] == background ? 0 : 1;
+            drawn += parsed.palette[v] == background ? 0 : 1;
         }
         EXPECT_GT(drawn, img.size() / 10) << c.file;
         EXPECT_LT(drawn, img.size() * 9 / 10) << c.file << ": the drawing must fit the frame";
@@ -372,18 +371,18 @@ TEST_P(BuiltClip, PlaysAsAnRle8ClipOfTheControlsSize)
     // The border rows and columns stay background: nothing is cut off by the frame.
     for (const Bytes& img : decoded) {
         for (int x = 0; x < c.width; ++x) {
-            EXPECT_EQ(avi.palette[img[x]], background);
-            EXPECT_EQ(avi.palette[img[static_cast<std::size_t>(c.height - 1) * c.width + x]], background);
+            EXPECT_EQ(parsed.palette[img[x]], background);
+            EXPECT_EQ(parsed.palette[img[static_cast<std::size_t>(c.height - 1) * c.width + x]], background);
         }
         for (int y = 0; y < c.height; ++y) {
-            EXPECT_EQ(avi.palette[img[static_cast<std::size_t>(y) * c.width]], background);
-            EXPECT_EQ(avi.palette[img[static_cast<std::size_t>(y) * c.width + c.width - 1]], background);
+            EXPECT_EQ(parsed.palette[img[static_cast<std::size_t>(y) * c.width]], background);
+            EXPECT_EQ(parsed.palette[img[static_cast<std::size_t>(y) * c.width + c.width - 1]], background);
         }
     }
     // The magnetization arrows are on screen.
     std::size_t arrow = 0;
     for (std::uint8_t v : decoded[0]) {
-        const Rgb p = avi.palette[v];
+        const Rgb p = parsed.palette[v];
         arrow += (p.b > 120 && p.r < 90 && p.g < 110) ? 1 : 0;
     }
     EXPECT_GT(arrow, 20u) << c.file;
