@@ -329,12 +329,10 @@ bool TabulateRadialRing(TableRun& run, float R1, float R2, float H, float r_beg,
 {
     float Hz, Hr;
     ComputeRadialRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, Hz, Hr);
-    const auto point = [&](float r, float z) {
-        Components c;
-        ComputeRadialRingField(R1, R2, H, r, z, c.v[1], c.v[0]);
-        return c;
-    };
-    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hr, PointByPoint(2, point));
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hr,
+                    [&](float r, std::span<const float> z, const SliceTables& out) {
+                        ComputeRadialRingColumn(R1, R2, H, r, z, out[1], out[0]);
+                    });
 }
 
 bool TabulateDiametricRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r,
