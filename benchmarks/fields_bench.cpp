@@ -328,3 +328,208 @@ const bool kGridBenchmarksRegistered = [] {
 }();
 
 }  // namespace
+
+// ----------------------------------------------------------------------------
+// Speed against the straightforward procedure, by type, grid and threads.
+// BM_Grid/type:T/grid:G/threads:K is one element calculation of type T on a
+// G x G grid (the ranges of RunParams) on K threads, files included; its
+// counter `vs_literal` is the time of the straightforward procedure on the
+// same grid, measured in the same process, divided by ours: the speed-up.
+
+#include "core/fields/field_kernels.h"
+#include "core/fields/table_drivers.h"
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace {
+
+// RunParams of `type` with steps that give exactly n values on each axis.
+korvex::ElementParams GridParams(int type, int n)
+{
+    korvex::ElementParams p = RunParams(type);
+    const bool cartesian = type == 4 || type == 6;
+    float& beg1 = cartesian ? p.X1_beg : p.r_beg;
+    float& end1 = cartesian ? p.X1_end : p.r_end;
+    float& step1 = cartesian ? p.step_X1 : p.step_r;
+    float& beg2 = cartesian ? p.Y1_beg : p.z_beg;
+    float& end2 = cartesian ? p.Y1_end : p.z_end;
+    float& step2 = cartesian ? p.step_Y1 : p.step_z;
+    for (auto [beg, end, step] : {std::tie(beg1, end1, step1), std::tie(beg2, end2, step2)}) {
+        step = (end - beg) / static_cast<float>(n - 1);
+        while (korvex::GridCount(beg, end, step) < n) {
+            step = std::nextafter(step, 0.0f);
+        }
+        while (korvex::GridCount(beg, end, step) > n) {
+            step = std::nextafter(step, 2.0f * step);
+        }
+    }
+    return p;
+}
+
+// Seconds of one straightforward run of `type` on an n x n grid: the mean
+// of as many runs as fill a quarter of a second (one at least), measured
+// once per process.
+double LiteralSeconds(int type, int n)
+{
+    static std::map<std::pair<int, int>, double> measured;
+    const auto key = std::make_pair(type, n);
+    if (const auto found = measured.find(key); found != measured.end()) {
+        return found->second;
+    }
+    korvex::MaterialCatalogue catalogue;
+    catalogue.LoadBuiltinMaterials();
+    korvex::MaterialRecord record;
+    catalogue.GetMaterialParams(0, record);
+    korvex::FieldTableSet tables;
+    const ScratchDirectory dir;
+    const korvex::ElementParams p = GridParams(type, n);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    int runs = 0;
+    double seconds = 0.0;
+    do {
+        korvex::literal::CalculateFieldTables(korvex::literal::LiteralKernels(), type, p, record, tables, dir.path());
+        ++runs;
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (seconds < 0.25);
+    return measured[key] = seconds / runs;
+}
+
+void BM_Grid(benchmark::State& state)
+{
+    const int type = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    korvex::MaterialCatalogue catalogue;
+    catalogue.LoadBuiltinMaterials();
+    korvex::MaterialRecord record;
+    korvex::FieldTableSet tables;
+    const ScratchDirectory dir;
+    korvex::ElementRunOptions options;
+    options.directory = dir.path();
+    options.threads = static_cast<unsigned>(state.range(2));
+    const korvex::ElementParams p = GridParams(type, n);
+    const double literal = LiteralSeconds(type, n);
+    using Clock = std::chrono::steady_clock;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(korvex::CalculateFieldTables(type, p, 0, catalogue, record, tables, options));
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["vs_literal"] = literal / (seconds / static_cast<double>(state.iterations()));
+    state.counters["literal_ms"] = literal * 1e3;
+}
+
+// Grids by the cost of a point: the plate is cheap enough for 1001 x 1001,
+// the trapezoid and the diametric ring for 201 x 201 among the rest.
+void GridArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"type", "grid", "threads"});
+    for (int type = 1; type <= 6; ++type) {
+        for (const int n : {11, 41, 201, 1001}) {
+            if (n == 1001 && type != 4) {
+                continue;
+            }
+            for (const int threads : {1, 2, 4, 8}) {
+                b->Args({type, n, threads});
+            }
+        }
+    }
+}
+
+BENCHMARK(BM_Grid)->Apply(GridArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The cost of sharing out nothing: ParallelFor over the 1681 points of a
+// 41 x 41 grid with an empty body.
+void BM_EmptyParallelFor(benchmark::State& state)
+{
+    const auto threads = static_cast<unsigned>(state.range(0));
+    for (auto _ : state) {
+        korvex::ParallelFor(1681, threads, [](std::size_t i) { benchmark::DoNotOptimize(i); });
+    }
+}
+BENCHMARK(BM_EmptyParallelFor)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime();
+
+// A 1001 x 1001 plate: its kernels over the grid (as the driver calls
+// them), and the writing of its three files from the filled tables.
+struct PlateTables {
+    korvex::FieldTableSet tables;
+    korvex::ElementParams p = GridParams(4, 1001);
+
+    PlateTables()
+    {
+        tables.nAlloc1 = tables.nAlloc2 = tables.nAxis1 = tables.nAxis2 = 1001;
+        for (korvex::TableValues* t : {&tables.pHrData, &tables.pHzData, &tables.pHfiData}) {
+            t->resize(1001 * 1001);
+        }
+        tables.pAxis1.resize(1001);
+        tables.pAxis2.resize(1001);
+        for (int k = 0; k < 1001; ++k) {
+            tables.pAxis1[static_cast<std::size_t>(k)] = korvex::GridValue(p.X1_beg, p.step_X1, k);
+            tables.pAxis2[static_cast<std::size_t>(k)] = korvex::GridValue(p.Y1_beg, p.step_Y1, k);
+        }
+        tables.Md = 3810.5f;
+        Evaluate(8);
+    }
+
+    void Evaluate(unsigned threads)
+    {
+        korvex::ParallelFor(std::size_t{1001} * 1001, threads, [this](std::size_t index) {
+            const std::size_t i = index / 1001;
+            const std::size_t j = index % 1001;
+            float c[3] = {0.0f, 0.0f, 0.0f};
+            korvex::ComputePlateField(p.A, p.B, p.H, tables.pAxis1[i], tables.pAxis2[j], p.Z1, c[0], c[1], c[2]);
+            tables.pHrData[index] = c[0];
+            tables.pHzData[index] = c[1];
+            tables.pHfiData[index] = c[2];
+        });
+    }
+};
+
+void BM_PlateKernels1001(benchmark::State& state)
+{
+    PlateTables plate;
+    for (auto _ : state) {
+        plate.Evaluate(static_cast<unsigned>(state.range(0)));
+    }
+}
+
+void BM_PlateFiles1001(benchmark::State& state)
+{
+    PlateTables plate;
+    korvex::MaterialRecord record;
+    korvex::RunControl control;
+    const ScratchDirectory dir;
+    for (auto _ : state) {
+        korvex::ResultFile hr(dir.path(), "Hr.xls");
+        korvex::ResultFile hz(dir.path(), "Hz.xls");
+        korvex::ResultFile hfi(dir.path(), "H_fi.xls");
+        korvex::TableRun run{record, plate.tables, hr, hz, &hfi, static_cast<unsigned>(state.range(0)), control};
+        korvex::WriteResultFiles(run, "Y \\ X", 3, 1001, 1001);
+        hfi.Commit();
+        hz.Commit();
+        hr.Commit();
+    }
+}
+
+BENCHMARK(BM_PlateKernels1001)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PlateFiles1001)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

@@ -22,17 +22,18 @@ int Within(std::int32_t count, std::int32_t allocated, std::size_t held)
     return static_cast<int>(std::clamp<std::int64_t>(count, 0, std::max<std::int64_t>(limit, 0)));
 }
 
-const std::vector<float>* Block(const korvex::FieldTableSet& t, int table)
+// The block of table `table`; empty when the set has no such table.
+std::span<const float> Block(const korvex::FieldTableSet& t, int table)
 {
     switch (table) {
     case 0:
-        return &t.pHrData;
+        return {t.pHrData.data(), t.pHrData.size()};
     case 1:
-        return &t.pHzData;
+        return {t.pHzData.data(), t.pHzData.size()};
     case 2:
-        return t.HasThirdTable() ? &t.pHfiData : nullptr;
+        return {t.pHfiData.data(), t.pHfiData.size()};
     default:
-        return nullptr;
+        return {};
     }
 }
 
@@ -56,9 +57,9 @@ constexpr std::int32_t OrderKey(std::int32_t bits)
 
 Extremes ExtremesOf(std::span<const float> values, float scale)
 {
-    // One pass in integers, which the compiler spreads over vector lanes
-    // (tables hold millions of cells); values without a finite product are
-    // looked up only where the pass met one.
+    // One pass of integer comparisons without branches (tables hold
+    // millions of cells); values without a finite product are looked up
+    // only where the pass met one.
     constexpr std::int32_t kExponent = 0x7F800000;
     std::int32_t low = std::numeric_limits<std::int32_t>::max();
     std::int32_t high = std::numeric_limits<std::int32_t>::min();
@@ -96,13 +97,13 @@ FieldTableModel::FieldTableModel(std::shared_ptr<const korvex::FieldTableSet> ta
         return;
     }
     const korvex::FieldTableSet& t = *m_tables;
-    const std::vector<float>* block = Block(t, table);
+    const std::span<const float> block = Block(t, table);
     const std::size_t cells =
         static_cast<std::size_t>(std::max(t.nAlloc1, 0)) * static_cast<std::size_t>(std::max(t.nAlloc2, 0));
-    if (block == nullptr || block->size() < cells) {
+    if (block.empty() || block.size() < cells) {
         return;
     }
-    m_values = std::span<const float>(block->data(), cells);
+    m_values = block.first(cells);
     m_rowLength = static_cast<std::size_t>(std::max(t.nAlloc2, 0));
     m_rows = Within(t.nAxis2, t.nAlloc2, t.pAxis2.size());
     m_columns = Within(t.nAxis1, t.nAlloc1, t.pAxis1.size()) + 1;

@@ -51,7 +51,7 @@ korvex::FieldTableSet Tables(bool third)
     t.nAxis2 = 2;
     t.pAxis1 = {0.0f, 2.0f, 1.0e10f, 99.0f};
     t.pAxis2 = {0.5f, 1.25f, 99.0f};
-    std::vector<float>* tables[3] = {&t.pHrData, &t.pHzData, &t.pHfiData};
+    korvex::TableValues* tables[3] = {&t.pHrData, &t.pHzData, &t.pHfiData};
     for (int k = 0; k < (third ? 3 : 2); ++k) {
         tables[k]->assign(12, -1.0f);
         for (int i = 0; i < 3; ++i) {

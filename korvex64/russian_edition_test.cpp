@@ -5,6 +5,7 @@
 #include "dialogkit/help.h"
 #include "dialogkit/message_box.h"
 #include "dialogkit/modal.h"
+#include "dialogkit/progress_window.h"
 #include "korvex64/about_dlg.h"
 #include "korvex64/etype1_dlg.h"
 #include "korvex64/graph_dlg.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -238,6 +240,21 @@ TEST_F(RussianEditionTest, TextsFitTheirControls)
         auto* tables = ClickOpens<CMultiDlg>(dlg->GetDlgItem(IDC_ELEMENT_TABLE));
         ASSERT_NE(tables, nullptr) << where;
         ExpectTextsFit(tables, "tables of " + where);
+    }
+
+    // The progress window of a long calculation, with its longest texts.
+    {
+        auto now = std::chrono::steady_clock::time_point{};
+        dlgkit::ProgressWindow progress(main.get(), CalculationProgressTexts(), [&now] { return now; });
+        now += std::chrono::hours(100);
+        progress.Update(1, 100);
+        EXPECT_EQ(progress.GetDlgItemText(dlgkit::ProgressWindow::kTimeLeftText), "Осталось около 9900:00:00");
+        ExpectTextsFit(&progress, "progress");
+        progress.Update(0, 100);
+        ExpectTextsFit(&progress, "progress");
+        progress.Update(100, 100);
+        EXPECT_EQ(progress.GetDlgItemText(dlgkit::ProgressWindow::kDoneText), "Выполнено: 100 %");
+        ExpectTextsFit(&progress, "progress");
     }
 
     // The assembly dimension dialog of every type with the widest grade

@@ -2,6 +2,7 @@
 
 #include "core/fields/parallel_grid.h"
 #include "core/fields/result_files.h"
+#include "core/fields/run_memory.h"
 #include "core/fields/table_drivers.h"
 
 #include <chrono>
@@ -12,34 +13,18 @@
 #include <optional>
 #include <thread>
 
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#endif
-
 namespace korvex {
 namespace {
-
-std::uint64_t DefaultTableMemoryLimit()
-{
-#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGE_SIZE)
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages > 0 && pageSize > 0) {
-        return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) / 2;
-    }
-#endif
-    return std::uint64_t{1} << 31;
-}
 
 void Release(FieldTableSet& t)
 {
     t.nAlloc1 = 0;
     t.nAlloc2 = 0;
-    std::vector<float>().swap(t.pHrData);
-    std::vector<float>().swap(t.pHzData);
-    std::vector<float>().swap(t.pHfiData);
-    std::vector<float>().swap(t.pAxis1);
-    std::vector<float>().swap(t.pAxis2);
+    TableValues().swap(t.pHrData);
+    TableValues().swap(t.pHzData);
+    TableValues().swap(t.pHfiData);
+    TableValues().swap(t.pAxis1);
+    TableValues().swap(t.pAxis2);
 }
 
 struct Ranges {
@@ -60,9 +45,12 @@ struct GridSize {
     std::int64_t n2 = 0;
 };
 
-// The counts of both axes, or the outcome when the grid cannot be held.
-std::optional<ElementRunOutcome> SizeGrid(int type, const ElementParams& params, std::uint64_t memoryLimit,
-                                          std::uint64_t heldBytes, GridSize& size)
+// The counts of both axes, or the outcome when the grid cannot be held:
+// its tables and the buffers of its files, with the caller's earlier tables,
+// must fit in memory (RunFitsMemory), or the tables with the earlier ones
+// within options.tableMemoryLimit when that is set.
+std::optional<ElementRunOutcome> SizeGrid(int type, const ElementParams& params, const ElementRunOptions& options,
+                                          GridSize& size)
 {
     const Ranges g = GridOf(type, params);
     const std::int64_t n2 = GridCount(g.beg2, g.end2, g.step2);
@@ -75,17 +63,16 @@ std::optional<ElementRunOutcome> SizeGrid(int type, const ElementParams& params,
     }
     const std::uint64_t tableCount = type <= 2 ? 2 : 3;
     const auto cells = static_cast<std::uint64_t>(n1 * n2);
-    const std::uint64_t bytes = (tableCount * cells + static_cast<std::uint64_t>(n1 + n2)) * sizeof(float);
-    if (bytes > memoryLimit || heldBytes > memoryLimit - bytes) {
+    const std::uint64_t tableBytes = (tableCount * cells + static_cast<std::uint64_t>(n1 + n2)) * sizeof(float);
+    const std::uint64_t limit = options.tableMemoryLimit;
+    const bool fits =
+        limit != 0 ? tableBytes <= limit && options.heldBytes <= limit - tableBytes
+                   : RunFitsMemory(tableBytes + ResultFileBufferBytes(n1), options.heldBytes, QuerySystemMemory());
+    if (!fits) {
         return ElementRunOutcome::GridTooLarge;
     }
     size = GridSize{n1, n2};
     return std::nullopt;
-}
-
-std::uint64_t MemoryLimitOf(const ElementRunOptions& options)
-{
-    return options.tableMemoryLimit != 0 ? options.tableMemoryLimit : DefaultTableMemoryLimit();
 }
 
 // Allocates the tables for a grid SizeGrid accepted; false when the memory
@@ -116,7 +103,7 @@ std::optional<ElementRunOutcome> CheckElementGrid(int type, const ElementParams&
                                                   const ElementRunOptions& options)
 {
     GridSize size;
-    return SizeGrid(type, params, MemoryLimitOf(options), options.heldBytes, size);
+    return SizeGrid(type, params, options, size);
 }
 
 namespace {
@@ -277,8 +264,7 @@ ElementRunResult CalculateFieldTables(int type, const ElementParams& params, std
     // A grid that cannot be held is refused before anything is touched: the
     // previous tables, working point and result files stay as they were.
     GridSize size;
-    if (const std::optional<ElementRunOutcome> refused =
-            SizeGrid(type, params, MemoryLimitOf(options), options.heldBytes, size)) {
+    if (const std::optional<ElementRunOutcome> refused = SizeGrid(type, params, options, size)) {
         result.outcome = *refused;
         return result;
     }

@@ -27,7 +27,10 @@ enum class ElementRunOutcome {
     // type or material index is out of range.
     Refused,
     // The grid has more cells than a signed 32-bit count holds, or its tables
-    // need more memory than the limit (half the machine's memory by default).
+    // and the buffers of its files, with the tables the caller keeps
+    // (heldBytes), do not fit in memory: together within half the machine's
+    // memory, and the new ones within what the system has available now
+    // (RunFitsMemory in run_memory.h).
     GridTooLarge,
     // An axis range gives no grid value (count below 1, or not a number).
     GridEmpty,
@@ -65,7 +68,8 @@ struct ElementRunOptions {
     std::filesystem::path directory;
     // Threads evaluating the grid; 0: one per core.
     unsigned threads = 0;
-    // Bytes the tables may take; 0: half the machine's physical memory.
+    // When not 0, the bytes the tables and heldBytes may take together, in
+    // place of the machine's memory (for tests).
     std::uint64_t tableMemoryLimit = 0;
     // Bytes of earlier tables the caller keeps alive during the run (say, the
     // tables its windows show), counted against the memory limit.

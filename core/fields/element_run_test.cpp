@@ -3,14 +3,13 @@
 #include "core/fields/field_kernels.h"
 #include "core/fields/literal_kernels.h"
 #include "core/fields/literal_tables.h"
-#include "core/fields/parallel_grid.h"
 #include "core/fields/result_files.h"
+#include "core/fields/run_memory.h"
 #include "core/materials/curves.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <csignal>
@@ -22,6 +21,7 @@
 #include <limits>
 #include <ostream>
 #include <random>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -43,7 +43,7 @@ std::string ReadFile(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
+bool SameBits(std::span<const float> a, std::span<const float> b)
 {
     if (a.size() != b.size()) {
         return false;
@@ -642,6 +642,42 @@ TEST_F(ElementRunTest, GridsBeyondTheMemoryLimitAreRefused)
     EXPECT_EQ(CheckElementGrid(3, Ring(4, 10, 4), options), ElementRunOutcome::GridTooLarge);
 }
 
+TEST(RunMemoryTest, MemAvailableIsReadFromTheSystemsText)
+{
+    constexpr std::string_view kMeminfo =
+        "MemTotal:       24682120 kB\nMemFree:        17000000 kB\n"
+        "MemAvailable:   23953232 kB\nBuffers:           1024 kB\n";
+    EXPECT_EQ(MemAvailableOf(kMeminfo), std::uint64_t{23953232} * 1024);
+    EXPECT_EQ(MemAvailableOf("MemTotal: 1 kB\n"), std::nullopt) << "kernels before 3.14 have none";
+    EXPECT_EQ(MemAvailableOf("XMemAvailable: 5 kB\n"), std::nullopt);
+    EXPECT_EQ(MemAvailableOf("MemAvailable: many kB\n"), std::nullopt);
+    EXPECT_EQ(MemAvailableOf(""), std::nullopt);
+    EXPECT_GT(QuerySystemMemory().physical, 0u);
+}
+
+TEST(RunMemoryTest, ARunFitsHalfTheMachineAndWhatIsAvailableNow)
+{
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    const SystemMemory idle{16 * kGiB, 15 * kGiB};
+    const SystemMemory busy{16 * kGiB, 3 * kGiB};
+    const SystemMemory unknown{16 * kGiB, std::nullopt};
+    const struct {
+        std::uint64_t need, held;
+        SystemMemory memory;
+        bool fits;
+    } cases[] = {
+        {8 * kGiB, 0, idle, true},        {8 * kGiB + 1, 0, idle, false},
+        {6 * kGiB, 2 * kGiB, idle, true}, {6 * kGiB, 2 * kGiB + 1, idle, false},
+        {2 * kGiB, 0, busy, true},        {2 * kGiB + 1, 0, busy, false},
+        {8 * kGiB, 0, unknown, true},     {1, 0, SystemMemory{16 * kGiB, kGiB / 2}, false},
+        {0, UINT64_MAX, idle, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunFitsMemory(c.need, c.held, c.memory), c.fits)
+            << c.need << " + " << c.held << " of " << c.memory.available.value_or(0);
+    }
+}
+
 // ------------------------------------------------------------ files that fail
 
 TEST_F(ElementRunTest, AFileThatCannotBeWrittenIsReportedAndTheRestIsDone)
@@ -861,26 +897,6 @@ TEST_F(RunProgressTest, AFullDiskPartWayLeavesTheOldFilesWhole)
     EXPECT_GT(File("Hr.xls").size(), 4096u);
 }
 
-TEST(ParallelForStopTest, NoIndexIsBegunAfterAStop)
-{
-    for (const unsigned threads : {1u, 4u}) {
-        RunControl control;
-        std::atomic<std::size_t> calls{0};
-        constexpr std::size_t kStopAt = 100;
-        ParallelFor(
-            1000000, threads,
-            [&](std::size_t) {
-                if (calls.fetch_add(1) + 1 == kStopAt) {
-                    control.RequestStop();
-                }
-            },
-            &control);
-        // Each thread finishes at most the chunk it holds.
-        EXPECT_LE(calls.load(), kStopAt + threads * 64) << threads;
-        EXPECT_LE(control.Done(), calls.load());
-    }
-}
-
 // ------------------------------------------------------------ cells without value
 
 TEST_F(ElementRunTest, PlateCellsWithoutValueAreNaNWhateverTheOrder)
@@ -1018,6 +1034,34 @@ TEST_P(EveryType, FilesAsThePerFileRecomputationWritesThem)
     EXPECT_TRUE(SameBits(m_tables.pHfiData, literal.pHfiData));
     for (const char* name : kFiles) {
         EXPECT_EQ(File(name), ReadFile(literalDir / name)) << name;
+    }
+}
+
+// Large enough that the points and the file lines are shared out among
+// threads, and the lines written by whichever thread is next in order.
+TEST_F(ElementRunTest, ALargePlateIsTheSameOnOneThreadAndOnMany)
+{
+    ElementParams p = Plate(10, 20, 2);
+    p.X1_beg = -15.0f;
+    p.X1_end = 15.0f;
+    p.step_X1 = 0.1f;
+    p.Y1_beg = -12.0f;
+    p.Y1_end = 12.0f;
+    p.step_Y1 = 0.08f;
+    const fs::path serialDir = MakeDirectory("serial");
+    ASSERT_TRUE(Run(4, p, 12, 1, serialDir).complete());
+    const FieldTableSet serial = m_tables;
+    ASSERT_GE(serial.nAxis1, 300);
+    ASSERT_GE(serial.nAxis2, 300);
+    for (const unsigned threads : {3u, 8u}) {
+        const fs::path dir = MakeDirectory("threads" + std::to_string(threads));
+        ASSERT_TRUE(Run(4, p, 12, threads, dir).complete());
+        EXPECT_TRUE(SameBits(serial.pHrData, m_tables.pHrData));
+        EXPECT_TRUE(SameBits(serial.pHzData, m_tables.pHzData));
+        EXPECT_TRUE(SameBits(serial.pHfiData, m_tables.pHfiData));
+        for (const char* name : kFiles) {
+            EXPECT_EQ(File(name, serialDir), File(name, dir)) << name << ", " << threads << " threads";
+        }
     }
 }
 

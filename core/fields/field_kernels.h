@@ -82,6 +82,12 @@ void ComputeAxialRingColumn(float R1, float R2, float H, float r, std::span<cons
 // Hz = float(0.5*(g(R2,a) - g(R2,b) - g(R1,a) + g(R1,b) + L(b) - L(a))).
 void ComputeRadialRingField(float R1, float R2, float H, float r, float z, float& Hz, float& Hr);
 
+// ComputeRadialRingField at the points (r, z[j]) of one column, in the manner
+// of ComputeAxialRingColumn: points whose faces (z -+ H/2 in double, of the
+// point and of the point shifted by 0.1) coincide share their sampled terms.
+void ComputeRadialRingColumn(float R1, float R2, float H, float r, std::span<const float> z, std::span<float> Hz,
+                             std::span<float> Hr);
+
 // Diametrically magnetized ring, magnetized along the azimuth fi = 0.
 // Requires 0 < R1 < R2, H > 0, r >= 0.
 //
@@ -168,12 +174,19 @@ public:
 
     SegmentAtAzimuth(float R1, float R2, float H, float fi_c, float fi);
 
+    // One point's four potential sums: U at (r, z), (r + 0.01, z) and
+    // (r, z + 0.01) at the azimuth fi, and U at (r, z) at fi + 0.01.
+    struct PointSums {
+        double s0, sr, sz, sp;
+    };
+
     void Column(float r, std::span<const float> z, std::span<float> Hz, std::span<float> Hr,
                 std::span<float> H_fi) const;
 
 private:
     template <class Visit>
     void ForEachSample(const Visit& visit) const;
+    void CarefulSums(double rd, float z, PointSums& sums) const;
 
     float m_R1, m_R2;
     double m_half;          // H/2

@@ -4,10 +4,40 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace korvex {
+
+// std::allocator, except that an element made without a value is left
+// uninitialised: sizing a table then costs no pass over it, and its pages are
+// first touched by the threads that fill it.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    using value_type = T;
+    UninitialisedAllocator() noexcept = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept  // NOLINT: converting, as std::allocator's
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// The values of a table or an axis: a std::vector whose resize leaves new
+// values uninitialised, to be written before they are read.
+using TableValues = std::vector<float, UninitialisedAllocator<float>>;
 
 // The parameters of one element calculation: 24 floats in this order,
 // millimetres and radians, named as the element dialog's labels name them.
@@ -55,18 +85,18 @@ static_assert(sizeof(ElementParams) == 24 * sizeof(float));
 // nAxis1 and nAxis2 keep the values of the last complete run while the
 // tables do not belong to them: do not show the tables then.
 struct FieldTableSet {
-    float N = 0.0f;              // |chosen component| at the centre point; load line slope 1/N
-    std::int32_t nAlloc2 = 0;    // axis-2 values the tables are allocated for
-    std::int32_t nAlloc1 = 0;    // axis-1 values the tables are allocated for
-    std::vector<float> pHrData;  // nAlloc1 * nAlloc2 values, row i = axis-1 index i
-    std::vector<float> pHzData;
-    std::vector<float> pHfiData;  // empty for types 1 and 2
-    std::vector<float> pAxis1;    // nAlloc1 values; the first nAxis1 are the axis-1 values
-    std::vector<float> pAxis2;    // nAlloc2 values; the first nAxis2 are the axis-2 values
-    float Hd = 0.0f;              // H of the working point, Oe
-    float Md = 0.0f;              // 4*pi*M of the working point, Gs
-    std::int32_t nAxis1 = 0;      // axis-1 values tabulated: columns of the files and window
-    std::int32_t nAxis2 = 0;      // axis-2 values tabulated: rows
+    float N = 0.0f;            // |chosen component| at the centre point; load line slope 1/N
+    std::int32_t nAlloc2 = 0;  // axis-2 values the tables are allocated for
+    std::int32_t nAlloc1 = 0;  // axis-1 values the tables are allocated for
+    TableValues pHrData;       // nAlloc1 * nAlloc2 values, row i = axis-1 index i
+    TableValues pHzData;
+    TableValues pHfiData;     // empty for types 1 and 2
+    TableValues pAxis1;       // nAlloc1 values; the first nAxis1 are the axis-1 values
+    TableValues pAxis2;       // nAlloc2 values; the first nAxis2 are the axis-2 values
+    float Hd = 0.0f;          // H of the working point, Oe
+    float Md = 0.0f;          // 4*pi*M of the working point, Gs
+    std::int32_t nAxis1 = 0;  // axis-1 values tabulated: columns of the files and window
+    std::int32_t nAxis2 = 0;  // axis-2 values tabulated: rows
 
     // Row i of a table: ppHr(i)[j] is the value at pAxis1[i], pAxis2[j].
     std::span<float> ppHr(std::int32_t i) { return {pHrData.data() + Offset(i), RowLength()}; }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -109,6 +111,42 @@ TEST(TableNumberTest, SameTextAsPrintfForAnyFloat)
         char expected[64];
         std::snprintf(expected, sizeof expected, "%g", static_cast<double>(v));
         ASSERT_EQ(Text(v), expected) << std::hexfloat << v;
+    }
+}
+
+// Where six significant digits change: the floats on both sides of every
+// power of ten, of every half step of the sixth digit below 2^24 (ties and
+// near-ties), the smallest and largest, infinities; each as printf writes it.
+TEST(TableNumberTest, SameTextAsPrintfAtEveryRoundingBoundary)
+{
+    std::vector<float> values = {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()};
+    const auto around = [&values](float centre, int each) {
+        float up = centre;
+        float down = centre;
+        for (int k = 0; k < each; ++k) {
+            values.push_back(up);
+            values.push_back(down);
+            up = std::nextafter(up, std::numeric_limits<float>::infinity());
+            down = std::nextafter(down, 0.0f);
+        }
+    };
+    for (int e = -45; e <= 38; ++e) {
+        around(static_cast<float>(std::pow(10.0, e)), 200);
+    }
+    std::mt19937 engine(11);
+    for (int n = 0; n < 20000; ++n) {
+        // x.5 in the sixth digit, scaled into every decade a float has.
+        const double half = static_cast<double>(engine() % 900000 + 100000) + 0.5;
+        const int decade = static_cast<int>(engine() % 80) - 45;
+        around(static_cast<float>(half * std::pow(10.0, decade - 5)), 3);
+    }
+    for (const float v : values) {
+        for (const float signed_ : {v, -v}) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%g", static_cast<double>(signed_));
+            ASSERT_EQ(Text(signed_), expected) << std::hexfloat << signed_;
+        }
     }
 }
 
@@ -262,6 +300,55 @@ TEST(ParallelForTest, EveryIndexExactlyOnce)
             for (std::size_t i = 0; i < count; ++i) {
                 ASSERT_EQ(calls[i].load(), 1) << threads << " threads, index " << i;
             }
+        }
+    }
+}
+
+// A body that takes about `micros` microseconds, so that a loop of a few
+// thousand is worth sharing out.
+void Spin(int micros)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(micros);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
+TEST(ParallelForTest, SharedWorkCallsEveryIndexExactlyOnceAlsoForTwoCallersAtOnce)
+{
+    constexpr std::size_t kCount = 3000;
+    std::vector<std::atomic<int>> first(kCount);
+    std::vector<std::atomic<int>> second(kCount);
+    {
+        std::jthread other([&] { ParallelFor(kCount, 4, [&](std::size_t i) { Spin(2), second[i].fetch_add(1); }); });
+        ParallelFor(kCount, 8, [&](std::size_t i) { Spin(2), first[i].fetch_add(1); });
+    }
+    EXPECT_GE(WorkerPool::Shared().size(), 1u) << "6 ms of work is shared";
+    EXPECT_LE(WorkerPool::Shared().size(), 7u) << "threads are kept, not started per loop";
+    for (std::size_t i = 0; i < kCount; ++i) {
+        ASSERT_EQ(first[i].load(), 1) << i;
+        ASSERT_EQ(second[i].load(), 1) << i;
+    }
+}
+
+TEST(ParallelForTest, NoIndexIsBegunAfterAStop)
+{
+    for (const unsigned threads : {1u, 4u}) {
+        for (const std::size_t stopAt : {std::size_t{10}, std::size_t{1500}}) {  // alone, shared
+            RunControl control;
+            std::atomic<std::size_t> calls{0};
+            ParallelFor(
+                1000000, threads,
+                [&](std::size_t) {
+                    Spin(2);
+                    if (calls.fetch_add(1) + 1 == stopAt) {
+                        control.RequestStop();
+                    }
+                },
+                &control, 3);
+            // Each other thread finishes at most the call it is in.
+            EXPECT_GE(calls.load(), stopAt);
+            EXPECT_LE(calls.load(), stopAt + threads - 1) << threads << " threads";
+            EXPECT_EQ(control.Done(), 3 * calls.load()) << "three units an index";
         }
     }
 }

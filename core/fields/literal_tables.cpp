@@ -210,9 +210,9 @@ bool Tabulate(const DriverRow& row, const MaterialRecord& material, FieldTableSe
     return true;
 }
 
-void Release(std::vector<float>& block)
+void Release(TableValues& block)
 {
-    std::vector<float>().swap(block);
+    TableValues().swap(block);
 }
 
 }  // namespace
@@ -221,8 +221,7 @@ bool CalculateFieldTables(const KernelSet& kernels, int type, const ElementParam
                           const MaterialRecord& material, FieldTableSet& tables, const std::filesystem::path& directory)
 {
     const DriverRow row = RowOf(type, kernels, params);
-    for (std::vector<float>* block :
-         {&tables.pHrData, &tables.pHzData, &tables.pHfiData, &tables.pAxis1, &tables.pAxis2}) {
+    for (TableValues* block : {&tables.pHrData, &tables.pHzData, &tables.pHfiData, &tables.pAxis1, &tables.pAxis2}) {
         Release(*block);
     }
 

@@ -3,11 +3,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <system_error>
-#include <thread>
-#include <vector>
+#include <memory>
 
 namespace korvex {
 
@@ -31,52 +30,125 @@ private:
     std::atomic<std::uint64_t> m_done{0};
 };
 
+// Threads kept for the whole process, so that sharing out work costs a
+// wake-up, not a thread start. Several callers may use the pool at once.
+class WorkerPool {
+public:
+    static WorkerPool& Shared();
+
+    // Calls work(context) on the calling thread and on up to `helpers` pool
+    // threads at once, and returns when every call has returned. A helper
+    // that has not begun by the time the calling thread's call returns is not
+    // started: `work` must return only when nothing is left to do, and the
+    // calling thread alone is always enough.
+    void Run(unsigned helpers, void (*work)(void*), void* context);
+
+    // Pool threads started so far.
+    [[nodiscard]] std::size_t size() const;
+
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+private:
+    WorkerPool();
+    ~WorkerPool();
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+namespace parallel_detail {
+
+using Clock = std::chrono::steady_clock;
+// The calling thread works alone this long first, to learn what an index
+// costs; work it then expects to finish in less than kWorthSharing stays on
+// it, so a run of well under a millisecond never waits for another thread.
+constexpr auto kAlone = std::chrono::microseconds(200);
+constexpr auto kWorthSharing = std::chrono::microseconds(500);
+// Shared work is handed out in chunks of about this much, so that chunks
+// cost little to hand out, a stop is seen soon, and the last chunks end
+// together.
+constexpr auto kChunkTime = std::chrono::microseconds(40);
+
+}  // namespace parallel_detail
+
 // Calls body(index) once for every index in [0, count) on up to `threads`
 // threads, the calling thread among them, and returns when every call has
-// returned. Indices are handed out `chunk` at a time as threads become free
-// (a chunk of 1 for indices that each stand for much work), so the calls
-// come in no fixed order: body must write only what belongs
-// to its own index. When the system cannot start another thread, the threads
-// already running (at least the calling one) do all the work.
+// returned. The calls' order and threads are not fixed: body must write only
+// what belongs to its own index. The calling thread begins alone and shares
+// the rest with pool threads only when it would take it more than about half
+// a millisecond; indices are then handed out in chunks as threads become
+// free. When no pool thread can be started the calling thread does it all.
 //
-// With a `control`, every finished index counts one unit of work done, and
-// once a stop is requested no further index is begun: the indices not yet
-// begun are skipped and ParallelFor returns when the calls under way have.
+// With a `control`, every finished index counts `unitsPerIndex` units of work
+// done, and once a stop is requested no further index is begun: ParallelFor
+// returns when the calls under way have.
 template <class Body>
 void ParallelFor(std::size_t count, unsigned threads, const Body& body, RunControl* control = nullptr,
-                 std::size_t chunk = 4)
+                 std::uint64_t unitsPerIndex = 1)
 {
-    const std::size_t step = std::max<std::size_t>(chunk, 1);
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (;;) {
+    namespace d = parallel_detail;
+    // Calls body for [begin, end) unless a stop comes first; false if it did.
+    const auto run = [&body, control, unitsPerIndex](std::size_t begin, std::size_t end) {
+        std::size_t i = begin;
+        for (; i < end; ++i) {
             if (control != nullptr && control->StopRequested()) {
+                break;
+            }
+            body(i);
+        }
+        if (control != nullptr) {
+            control->AddDone((i - begin) * unitsPerIndex);
+        }
+        return i == end;
+    };
+
+    // Alone, in batches that double, until kAlone has passed.
+    const d::Clock::time_point start = d::Clock::now();
+    std::size_t next = 0;
+    d::Clock::duration elapsed{};
+    for (std::size_t batch = 1; next < count && elapsed < d::kAlone; batch *= 2) {
+        const std::size_t end = std::min(count, next + batch);
+        if (!run(next, end)) {
+            return;
+        }
+        next = end;
+        elapsed = d::Clock::now() - start;
+    }
+    if (next == count) {
+        return;
+    }
+
+    const std::size_t left = count - next;
+    const double perIndex = std::chrono::duration<double>(elapsed).count() / static_cast<double>(next);
+    const double chunkIndices = std::chrono::duration<double>(d::kChunkTime).count() / perIndex;
+    const bool share =
+        threads > 1 && perIndex * static_cast<double>(left) >= std::chrono::duration<double>(d::kWorthSharing).count();
+    const std::size_t balance = std::max<std::size_t>(1, left / (std::size_t{threads} * 8));
+    const std::size_t chunk =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::min(chunkIndices, 1e9)), 1, balance);
+
+    struct Shared {
+        std::atomic<std::size_t> next;
+        std::size_t count;
+        std::size_t chunk;
+        const decltype(run)* calls;
+    } shared{{next}, count, chunk, &run};
+    const auto work = [](void* context) {
+        auto& s = *static_cast<Shared*>(context);
+        for (;;) {
+            const std::size_t begin = s.next.fetch_add(s.chunk, std::memory_order_relaxed);
+            if (begin >= s.count || !(*s.calls)(begin, std::min(s.count, begin + s.chunk))) {
                 return;
-            }
-            const std::size_t begin = next.fetch_add(step, std::memory_order_relaxed);
-            if (begin >= count) {
-                return;
-            }
-            const std::size_t end = std::min(count, begin + step);
-            for (std::size_t i = begin; i < end; ++i) {
-                body(i);
-            }
-            if (control != nullptr) {
-                control->AddDone(end - begin);
             }
         }
     };
-    const std::size_t helpers = std::min<std::size_t>(threads > 0 ? threads - 1 : 0, (count + step - 1) / step);
-    std::vector<std::jthread> pool;
-    pool.reserve(helpers);
-    for (std::size_t t = 0; t < helpers; ++t) {
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
+    if (!share) {
+        work(&shared);
+        return;
     }
-    work();
-}  // the pool's threads are joined here
+    const std::size_t chunks = (left + chunk - 1) / chunk;
+    const auto helpers = static_cast<unsigned>(std::min<std::size_t>(threads - 1, chunks - 1));
+    WorkerPool::Shared().Run(helpers, work, &shared);
+}
 
 }  // namespace korvex

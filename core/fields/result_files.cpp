@@ -1,9 +1,11 @@
 #include "core/fields/result_files.h"
 
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <system_error>
 
@@ -14,17 +16,138 @@
 
 namespace korvex {
 
-void AppendTableNumber(std::string& text, float value)
+namespace {
+
+// Powers of ten as doubles, 10^0 to 10^50: exact up to 10^22, the nearest
+// double above.
+struct PowersOfTen {
+    double value[51];
+    constexpr PowersOfTen() : value{}
+    {
+        double p = 1.0;
+        for (double& v : value) {
+            v = p;
+            p *= 10.0;
+        }
+    }
+};
+constexpr PowersOfTen kTen;
+
+// The digits of a finite, non-zero |value| rounded to six significant
+// digits, as "%g" writes them, into `out`; nullptr when the double estimate
+// below lies too near a rounding boundary to decide (then the exact
+// conversion must do).
+char* FormatSixDigits(char* out, double a)
+{
+    // a * 10^(5 - e) with e the decimal exponent lies in [1e5, 1e6). For a
+    // float the product is within 2^-51 of its true value, far nearer than
+    // any half-unit that is not a tie. The binary exponent x gives e or e - 1.
+    const int x = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
+    int e = static_cast<int>(std::floor(x * 0.30102999566398120));
+    double scaled = 0.0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int p = 5 - e;
+        if (p > 50 || p < -50) {
+            return nullptr;
+        }
+        scaled = p >= 0 ? a * kTen.value[p] : a / kTen.value[-p];
+        if (scaled < 100000.0) {
+            --e;
+        } else if (scaled >= 1000000.0) {
+            ++e;
+        } else {
+            break;
+        }
+    }
+    if (scaled < 100000.0 || scaled >= 1000000.0) {
+        return nullptr;
+    }
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-6) {
+        return nullptr;  // a tie or nearly: the exact value decides
+    }
+    auto digits = static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1u : 0u);
+    if (digits == 1000000u) {
+        digits = 100000u;
+        ++e;
+    }
+    char d[6];
+    for (int k = 5; k >= 0; --k) {
+        d[k] = static_cast<char>('0' + digits % 10u);
+        digits /= 10u;
+    }
+    int last = 5;  // trailing zeros are not written
+    while (last > 0 && d[last] == '0') {
+        --last;
+    }
+    if (e < -4 || e >= 6) {
+        *out++ = d[0];
+        if (last > 0) {
+            *out++ = '.';
+            for (int k = 1; k <= last; ++k) {
+                *out++ = d[k];
+            }
+        }
+        *out++ = 'e';
+        *out++ = e < 0 ? '-' : '+';
+        const int x = e < 0 ? -e : e;
+        *out++ = static_cast<char>('0' + x / 10);
+        *out++ = static_cast<char>('0' + x % 10);
+        return out;
+    }
+    if (e < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int k = -1; k > e; --k) {
+            *out++ = '0';
+        }
+        for (int k = 0; k <= last; ++k) {
+            *out++ = d[k];
+        }
+        return out;
+    }
+    for (int k = 0; k <= e; ++k) {
+        *out++ = d[k];
+    }
+    if (last > e) {
+        *out++ = '.';
+        for (int k = e + 1; k <= last; ++k) {
+            *out++ = d[k];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+char* WriteTableNumber(char* out, float value)
 {
     if (std::isnan(value)) {
-        text += "nan";
-        return;
+        std::memcpy(out, "nan", 3);
+        return out + 3;
     }
+    const double wide = value;
+    if (std::isfinite(wide) && wide != 0.0) {
+        char* const start = out + (wide < 0.0 ? 1 : 0);
+        *out = '-';
+        if (char* const end = FormatSixDigits(start, std::fabs(wide))) {
+            return end;
+        }
+    }
+    // std::to_chars with a precision formats as printf does in the "C"
+    // locale: zeros, infinities and the rare near-ties above.
     char digits[32];
-    // std::to_chars with a precision formats as printf does in the "C" locale.
-    const auto end =
-        std::to_chars(digits, digits + sizeof digits, static_cast<double>(value), std::chars_format::general, 6).ptr;
-    text.append(digits, end);
+    const char* const end = std::to_chars(digits, digits + sizeof digits, wide, std::chars_format::general, 6).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    std::memcpy(out, digits, length);
+    return out + length;
+}
+
+void AppendTableNumber(std::string& text, float value)
+{
+    char digits[kTableNumberChars];
+    text.append(digits, WriteTableNumber(digits, value));
 }
 
 namespace {

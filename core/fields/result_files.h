@@ -4,6 +4,7 @@
 // system as soon as it ends.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ namespace korvex {
 // and from 1e6, a point as decimal separator whatever the process's locale.
 // A value without a number (NaN) is written "nan".
 void AppendTableNumber(std::string& text, float value);
+
+// The same number written at `out`, which has room for kTableNumberChars
+// characters; returns the end of what was written.
+constexpr std::size_t kTableNumberChars = 16;
+char* WriteTableNumber(char* out, float value);
 
 // One result file, replaced as a whole or not at all. The lines go to a
 // temporary file beside it ("<name>.<random>.part", in the folder the name

@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace korvex {
 namespace {
@@ -26,33 +31,114 @@ struct Components {
     float v[3] = {kNoValue, kNoValue, kNoValue};
 };
 
-void WriteTable(ResultFile& file, const char* cornerLabel, const FieldTableSet& t, int table, std::int32_t n1,
-                std::int32_t n2, RunControl& control)
+// A line of a result file: at most kTableNumberChars per number and its
+// tab, and CR LF.
+constexpr std::uint64_t kFieldBytes = kTableNumberChars + 1;
+std::uint64_t LineBytes(std::int64_t n1)
 {
-    const std::vector<float>& data = table == 0 ? t.pHrData : table == 1 ? t.pHzData : t.pHfiData;
+    return (static_cast<std::uint64_t>(n1) + 1) * kFieldBytes + 2;
+}
+
+// Lines are formatted this many bytes at a time at most (one line at least).
+constexpr std::uint64_t kWindowBytes = std::uint64_t{16} << 20;
+
+// Line 2 + j of a file: axis-2 value j and the table's column j times Md.
+void FormatLine(std::string& line, const FieldTableSet& t, const TableValues& data, std::int32_t n1, std::size_t j)
+{
     const auto stride = static_cast<std::size_t>(t.nAlloc2);
-    std::string line = cornerLabel;
-    line += '\t';
+    line.resize(static_cast<std::size_t>(LineBytes(n1)));
+    char* out = line.data();
+    out = WriteTableNumber(out, t.pAxis2[j]);
+    *out++ = '\t';
     for (std::int32_t i = 0; i < n1; ++i) {
-        AppendTableNumber(line, t.pAxis1[static_cast<std::size_t>(i)]);
-        line += '\t';
+        const float value = data[static_cast<std::size_t>(i) * stride + j];
+        out = WriteTableNumber(out, value * t.Md);
+        *out++ = '\t';
     }
-    file.WriteLine(line);
-    control.AddDone(1);
-    for (std::int32_t j = 0; j < n2; ++j) {
-        if (control.StopRequested()) {
-            return;
+    line.resize(static_cast<std::size_t>(out - line.data()));
+}
+
+// A window of lines formatted by several threads and written in their order:
+// whoever formats the line next in order writes every finished line from
+// there on, so writing goes on while the rest is formatted.
+class OrderedLines {
+public:
+    OrderedLines(ResultFile& file, std::size_t capacity)
+        : m_file(file), m_lines(capacity), m_ready(std::make_unique<std::atomic<bool>[]>(capacity))
+    {
+    }
+
+    void Begin(std::size_t count)
+    {
+        m_count = count;
+        m_next.store(0, std::memory_order_relaxed);
+        for (std::size_t k = 0; k < count; ++k) {
+            m_ready[k].store(false, std::memory_order_relaxed);
         }
-        line.clear();
-        AppendTableNumber(line, t.pAxis2[static_cast<std::size_t>(j)]);
-        line += '\t';
-        for (std::int32_t i = 0; i < n1; ++i) {
-            const float value = data[static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(j)];
-            AppendTableNumber(line, value * t.Md);
-            line += '\t';
+    }
+    std::string& Line(std::size_t k) { return m_lines[k]; }
+    void Finished(std::size_t k, const RunControl& control)
+    {
+        m_ready[k].store(true, std::memory_order_release);
+        while (Ready(m_next.load(std::memory_order_acquire)) && !control.StopRequested()) {
+            std::unique_lock lock(m_writer, std::try_to_lock);
+            if (!lock.owns_lock()) {
+                return;  // the thread that holds it writes this line too, or End does
+            }
+            WriteReady(control);
         }
-        file.WriteLine(line);
-        control.AddDone(1);
+    }
+    // Writes what is left once every line of the window is formatted.
+    void End(const RunControl& control) { WriteReady(control); }
+
+private:
+    bool Ready(std::size_t k) const { return k < m_count && m_ready[k].load(std::memory_order_acquire); }
+    void WriteReady(const RunControl& control)
+    {
+        std::size_t k = m_next.load(std::memory_order_relaxed);
+        for (; Ready(k) && !control.StopRequested(); ++k) {
+            m_file.WriteLine(m_lines[k]);
+        }
+        m_next.store(k, std::memory_order_release);
+    }
+
+    ResultFile& m_file;
+    std::vector<std::string> m_lines;
+    std::unique_ptr<std::atomic<bool>[]> m_ready;
+    std::size_t m_count = 0;
+    std::atomic<std::size_t> m_next{0};
+    std::mutex m_writer;
+};
+
+// One result file from one table: the axis-1 line, then the lines of the
+// axis-2 values, formatted in parallel, written in order.
+void WriteTable(ResultFile& file, const char* cornerLabel, const FieldTableSet& t, int table, std::int32_t n1,
+                std::int32_t n2, TableRun& run)
+{
+    const TableValues& data = table == 0 ? t.pHrData : table == 1 ? t.pHzData : t.pHfiData;
+    std::string header = cornerLabel;
+    header += '\t';
+    for (std::int32_t i = 0; i < n1; ++i) {
+        AppendTableNumber(header, t.pAxis1[static_cast<std::size_t>(i)]);
+        header += '\t';
+    }
+    file.WriteLine(header);
+    run.control.AddDone(1);
+
+    const auto lines = static_cast<std::size_t>(n2);
+    const auto window = static_cast<std::size_t>(std::clamp<std::uint64_t>(kWindowBytes / LineBytes(n1), 1, lines));
+    OrderedLines ordered(file, window);
+    for (std::size_t first = 0; first < lines && !run.control.StopRequested(); first += window) {
+        const std::size_t count = std::min(window, lines - first);
+        ordered.Begin(count);
+        ParallelFor(
+            count, run.threads,
+            [&](std::size_t k) {
+                FormatLine(ordered.Line(k), t, data, n1, first + k);
+                ordered.Finished(k, run.control);
+            },
+            &run.control);
+        ordered.End(run.control);
     }
 }
 
@@ -72,14 +158,18 @@ struct Slice {
 };
 
 // The grid cut into slices: whole columns when there are enough of them to
-// keep every thread busy to the end, else every column in equal slices.
+// keep every thread busy to the end, else every column in equal slices; and
+// no slice longer than maxRows, so that a stop or a report never waits long
+// for a slice under way.
 class GridSlices {
 public:
-    GridSlices(std::size_t columns, std::size_t rows, unsigned threads) : m_rows(rows)
+    GridSlices(std::size_t columns, std::size_t rows, unsigned threads, std::size_t maxRows) : m_rows(rows)
     {
         constexpr std::size_t kSlicesPerThread = 4;
         const std::size_t wanted = threads > 1 ? kSlicesPerThread * threads : 1;
-        m_perColumn = std::min(rows, std::max<std::size_t>(1, (wanted + columns - 1) / columns));
+        const std::size_t forThreads = (wanted + columns - 1) / columns;
+        const std::size_t forTime = (rows + maxRows - 1) / std::max<std::size_t>(maxRows, 1);
+        m_perColumn = std::min(rows, std::max<std::size_t>({1, forThreads, forTime}));
         m_count = columns * m_perColumn;
     }
 
@@ -99,6 +189,9 @@ private:
     std::size_t m_perColumn;
     std::size_t m_count;
 };
+
+// A slice of the grid takes about this long at most.
+constexpr double kSliceSeconds = 0.03;
 
 // Where a slice's components go: the first, second and (three tables) third
 // table's cells of the slice.
@@ -142,33 +235,35 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
     }
     const auto stride = static_cast<std::size_t>(t.nAlloc2);
     float* tables[3] = {t.pHrData.data(), t.pHzData.data(), tableCount == 3 ? t.pHfiData.data() : nullptr};
-    const GridSlices slices(static_cast<std::size_t>(n1), static_cast<std::size_t>(n2), run.threads);
+    const auto evaluate = [&](const Slice& slice) {
+        SliceTables out;
+        for (int k = 0; k < tableCount; ++k) {
+            out[static_cast<std::size_t>(k)] = {tables[k] + slice.column * stride + slice.first, slice.count};
+        }
+        column(t.pAxis1[slice.column], std::span<const float>(t.pAxis2.data() + slice.first, slice.count), out);
+    };
+    // What a point costs, from one in the middle of the grid (evaluated again
+    // with its slice, to the same bits), bounds the slices' length.
+    const auto sampleStart = std::chrono::steady_clock::now();
+    evaluate(Slice{static_cast<std::size_t>(n1) / 2, static_cast<std::size_t>(n2) / 2, 1});
+    const double pointSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sampleStart).count();
+    const double rowsInTime = kSliceSeconds / std::max(pointSeconds, 1e-9);
+    const GridSlices slices(static_cast<std::size_t>(n1), static_cast<std::size_t>(n2), run.threads,
+                            static_cast<std::size_t>(std::clamp(rowsInTime, 1.0, 1e9)));
     // A slice counts its points as done; once a stop is requested the slices
     // not yet begun are skipped.
-    ParallelFor(
-        slices.count(), run.threads,
-        [&](std::size_t index) {
-            if (run.control.StopRequested()) {
-                return;
-            }
-            const Slice slice = slices[index];
-            SliceTables out;
-            for (int k = 0; k < tableCount; ++k) {
-                out[static_cast<std::size_t>(k)] = {tables[k] + slice.column * stride + slice.first, slice.count};
-            }
-            column(t.pAxis1[slice.column], std::span<const float>(t.pAxis2.data() + slice.first, slice.count), out);
-            run.control.AddDone(slice.count);
-        },
-        nullptr, 1);
+    ParallelFor(slices.count(), run.threads, [&](std::size_t index) {
+        if (run.control.StopRequested()) {
+            return;
+        }
+        const Slice slice = slices[index];
+        evaluate(slice);
+        run.control.AddDone(slice.count);
+    });
 
     const auto c1 = static_cast<std::int32_t>(n1);
     const auto c2 = static_cast<std::int32_t>(n2);
-    for (int k = 0; k < tableCount && !run.control.StopRequested(); ++k) {
-        ResultFile* file = k == 0 ? &run.fileHr : k == 1 ? &run.fileHz : run.fileHfi;
-        if (file != nullptr) {
-            WriteTable(*file, cornerLabel, t, k, c1, c2, run.control);
-        }
-    }
+    WriteResultFiles(run, cornerLabel, tableCount, c1, c2);
     if (run.control.StopRequested()) {
         return false;
     }
@@ -178,6 +273,21 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
 }
 
 }  // namespace
+
+void WriteResultFiles(TableRun& run, const char* cornerLabel, int tableCount, std::int32_t n1, std::int32_t n2)
+{
+    for (int k = 0; k < tableCount && !run.control.StopRequested(); ++k) {
+        ResultFile* file = k == 0 ? &run.fileHr : k == 1 ? &run.fileHz : run.fileHfi;
+        if (file != nullptr) {
+            WriteTable(*file, cornerLabel, run.tables, k, n1, n2, run);
+        }
+    }
+}
+
+std::uint64_t ResultFileBufferBytes(std::int64_t n1)
+{
+    return std::max(kWindowBytes, LineBytes(n1));
+}
 
 std::uint64_t TableRunUnits(std::int64_t n1, std::int64_t n2, int files)
 {
@@ -223,12 +333,10 @@ bool TabulateRadialRing(TableRun& run, float R1, float R2, float H, float r_beg,
 {
     float Hz, Hr;
     ComputeRadialRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, Hz, Hr);
-    const auto point = [&](float r, float z) {
-        Components c;
-        ComputeRadialRingField(R1, R2, H, r, z, c.v[1], c.v[0]);
-        return c;
-    };
-    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hr, PointByPoint(2, point));
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hr,
+                    [&](float r, std::span<const float> z, const SliceTables& out) {
+                        ComputeRadialRingColumn(R1, R2, H, r, z, out[1], out[0]);
+                    });
 }
 
 bool TabulateDiametricRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r,

@@ -70,6 +70,16 @@ struct TableRun {
 // result files: the grid points and the lines of the files.
 std::uint64_t TableRunUnits(std::int64_t n1, std::int64_t n2, int files);
 
+// A driver's last step: writes the files of `tableCount` tables of an
+// n1 x n2 grid from run.tables (axes, tables and Md filled), "Hr.xls",
+// "Hz.xls", then "H_fi.xls". Lines are formatted on up to run.threads
+// threads and written in their order.
+void WriteResultFiles(TableRun& run, const char* cornerLabel, int tableCount, std::int32_t n1, std::int32_t n2);
+
+// The bytes a driver holds while it writes the result files of a grid with
+// n1 axis-1 values (the lines being formatted, for one file at a time).
+std::uint64_t ResultFileBufferBytes(std::int64_t n1);
+
 bool TabulateAxialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r, float z_beg,
                        float z_end, float step_z);
 bool TabulateRadialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r, float z_beg,
