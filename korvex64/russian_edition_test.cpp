@@ -6,7 +6,10 @@
 #include "dialogkit/message_box.h"
 #include "dialogkit/modal.h"
 #include "dialogkit/progress_window.h"
+#include "dialogkit/resources.h"
 #include "korvex64/about_dlg.h"
+#include "korvex64/assembly_input.h"
+#include "korvex64/element_input.h"
 #include "korvex64/etype1_dlg.h"
 #include "korvex64/graph_dlg.h"
 #include "korvex64/korvex64.h"
@@ -19,6 +22,7 @@
 #include "korvex64/resource_ids.h"
 #include "korvex64/stype1_dlg.h"
 #include "korvex64/texts.h"
+#include "resources/pictures/svg_texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +31,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -136,6 +141,44 @@ TEST_F(RussianEditionTest, InsufficientDataAndTheDimensionDialogTitles)
     EXPECT_EQ(systems->opened[0], "Магнитная система типа №  5. Материал " + Grade(36));
     EXPECT_EQ(systems->opened[1], "Магнитная система типа № 11. Материал " + Grade(36));
     EXPECT_EQ(messages.messages().size(), 1u);
+}
+
+// The drawings of the dimension dialogs name their parts in Russian; their
+// symbols (d, D, H, delta ...) read as in the English edition.
+TEST_F(RussianEditionTest, DimensionDrawingsSpeakRussian)
+{
+    std::vector<int> drawings;
+    for (int type = 1; type <= 6; ++type) {
+        drawings.push_back(ElementPictureId(type));
+    }
+    for (int type = 1; type <= 11; ++type) {
+        drawings.push_back(AssemblyPictureId(type));
+    }
+    const QRegularExpression russianWord(QStringLiteral("[\\x{0400}-\\x{04FF}]{2,}"));
+    const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+    for (const int id : drawings) {
+        int words = 0;
+        for (const auto& t : korvex::pictures::ReadSvgTexts(dlgkit::BitmapPath(id))) {
+            if (t.cssClass == QLatin1String("note")) {
+                EXPECT_FALSE(t.text.contains(latinWord)) << "drawing " << id << ": " << t.text.toStdString();
+                words += t.text.contains(russianWord) ? 1 : 0;
+            } else {
+                EXPECT_FALSE(t.text.contains(russianWord)) << "drawing " << id << ": " << t.text.toStdString();
+            }
+        }
+        EXPECT_GT(words, 0) << "drawing " << id;
+    }
+}
+
+TEST_F(RussianEditionTest, TitleBarShowsTheElementOnOneLine)
+{
+    auto* elements = OpenChooser<CMagnElementsDlg>();
+    ChooseType(elements, 1);
+    ChooseMaterial(elements, 23);
+    auto* dlg = ClickOpens<CEType1Dlg>(elements->GetDlgItem(dlgkit::kIdOk));
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->GetWindowText(), "Аксиально намагниченный \nкольцевой магнит. Материал КС37");
+    EXPECT_EQ(dlg->windowTitle(), "Аксиально намагниченный кольцевой магнит. Материал КС37");
 }
 
 TEST_F(RussianEditionTest, PropertyBoxTitle)
