@@ -1,7 +1,9 @@
 // The field of one magnet element at one point, per unit magnetization.
 //
-// Six pure functions, one per element shape: no state, no allocation, no
-// window, no file; safe to call from any number of threads at once. Lengths
+// Six pure functions, one per element shape: no state, no window, no file;
+// safe to call from any number of threads at once. Beside them, column forms
+// that evaluate the points of one grid column together (the same bits as the
+// points one by one) and share what the points have in common. Lengths
 // are millimetres, angles radians; the outputs are dimensionless (multiplied
 // by the working point's 4*pi*M in gauss they give the field in oersted).
 //
@@ -14,7 +16,9 @@
 // of the results too. Sums are never reordered; speed comes from hoisting
 // what does not depend on the point (the cosines and sines of the fixed
 // sample azimuths are computed once, with the same calls, and kept in a table)
-// and from sharing subexpressions that are bit-identical.
+// and from sharing subexpressions that are bit-identical: within a column,
+// the sampled terms of a magnet face that several points see at the same
+// offset.
 //
 // Directions: every component is the physical field of the magnet. Inside a
 // magnet the component along the magnetization is opposite to it; outside,

@@ -190,8 +190,11 @@ private:
     std::size_t m_count;
 };
 
-// A slice of the grid takes about this long at most.
-constexpr double kSliceSeconds = 0.03;
+// A slice of the grid takes about this long at most, timed by one point on
+// its own. Long enough that a column's points share their faces (points a
+// magnet's height apart share one, so a slice of a few rows shares
+// nothing), short enough that a stop is seen within a quarter of a second.
+constexpr double kSliceSeconds = 0.25;
 
 // Where a slice's components go: the first, second and (three tables) third
 // table's cells of the slice.
