@@ -270,6 +270,40 @@ TEST_F(ElementWindowsTest, ARefusedPlateKeepsTableDisabledAndShowsTheLastGoodRes
     EXPECT_FALSE(TableEnabled(dlg));
 }
 
+// A centre component of 0 or below about 6e-8 gives a load line outside the
+// second quadrant, which has no working point on the curve: refused as a
+// refused plate centre is.
+TEST_F(ElementWindowsTest, ALoadLineWithoutAWorkingPointIsRefusedAsARefusedPlate)
+{
+    struct Case {
+        int type;
+        QStringList good;
+        QStringList refused;
+    };
+    QStringList tallRing = AxialRing();
+    tallRing[2] = "1000000000";
+    QStringList widePlate = Plate();
+    widePlate[0] = "1";
+    widePlate[1] = "300000000000000000000000000000000000000";
+    for (const Case& c : {Case{1, AxialRing(), tallRing}, Case{4, Plate(), widePlate}}) {
+        CEType1Dlg* dlg = OpenCalculated(c.type, 5, c.good);
+        ASSERT_NE(dlg, nullptr);
+        const QStringList good = Results(dlg);
+        Type(dlg, c.refused);
+        messages.clear();
+        Calculate(dlg);
+        ASSERT_EQ(messages.messages().size(), 1u) << "type " << c.type;
+        EXPECT_EQ(messages.messages()[0].text, "Can't perform calculation");
+        EXPECT_EQ(Results(dlg), good) << "the last successful N, Md, Hd";
+        EXPECT_FALSE(TableEnabled(dlg));
+        EXPECT_EQ(QFile("Hr.xls").size(), 0);
+        EXPECT_EQ(QFile("Hz.xls").size(), 0);
+        EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+        dlgkit::test::Pump(2 * CEType1Dlg::kTableTimerDelayMs);
+        EXPECT_FALSE(TableEnabled(dlg));
+    }
+}
+
 TEST_F(ElementWindowsTest, ACalculationBeforeTheTimerTakesItsPlace)
 {
     CEType1Dlg* dlg = Open(4, 12);

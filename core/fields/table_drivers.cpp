@@ -218,13 +218,17 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
         return false;
     }
 
-    t.N = std::fabs(centre);
-    const float s = std::tan(std::atan(1.0f / t.N));
-    const OperatingPoint op = FindOperatingPoint(run.material, s);
-    if (op.found) {
-        t.Hd = op.H;
-        t.Md = op.M;
+    // Without a working point on the curve nothing is written: N, Hd and Md
+    // keep the last complete run's values.
+    const float N = std::fabs(centre);
+    const float s = std::tan(std::atan(1.0f / N));
+    const OperatingPoint op = FindWorkingPoint(run.material, s);
+    if (!op.found) {
+        return false;
     }
+    t.N = N;
+    t.Hd = op.H;
+    t.Md = op.M;
 
     for (std::int32_t i = 0; i < n1; ++i) {
         t.pAxis1[static_cast<std::size_t>(i)] = GridValue(axis1.beg, axis1.step, i);
