@@ -16,6 +16,7 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -349,6 +350,24 @@ TEST(ParallelForTest, NoIndexIsBegunAfterAStop)
             EXPECT_GE(calls.load(), stopAt);
             EXPECT_LE(calls.load(), stopAt + threads - 1) << threads << " threads";
             EXPECT_EQ(control.Done(), 3 * calls.load()) << "three units an index";
+        }
+    }
+}
+
+TEST(ParallelForTest, AnExceptionStopsTheLoopAndReachesTheCaller)
+{
+    for (const unsigned threads : {1u, 8u}) {
+        for (const std::size_t throwAt : {std::size_t{3}, std::size_t{1500}}) {  // alone, shared
+            std::atomic<std::size_t> calls{0};
+            EXPECT_THROW(ParallelFor(1000000, threads,
+                                     [&](std::size_t) {
+                                         Spin(2);
+                                         if (calls.fetch_add(1) + 1 == throwAt) {
+                                             throw std::runtime_error("no memory");
+                                         }
+                                     }),
+                         std::runtime_error);
+            EXPECT_LT(calls.load(), throwAt + 1000) << "the loop ends soon after";
         }
     }
 }
