@@ -18,6 +18,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -193,6 +194,23 @@ TEST_F(ResultFileTest, LinesEndInCarriageReturnLineFeedAndReachTheFileAtOnce)
     EXPECT_TRUE(file.problem().empty());
     EXPECT_FALSE(std::filesystem::exists(writing));
     EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(ResultFileTest, LinesThatEndAlreadyAreWrittenInTheirOrder)
+{
+    std::vector<std::string> texts;
+    std::string expected = "Y \\ X\t\r\n";
+    for (int k = 0; k < 1300; ++k) {  // more than one call to the system takes
+        texts.push_back(std::to_string(k) + "\t\r\n");
+        expected += texts.back();
+    }
+    const std::vector<std::string_view> lines(texts.begin(), texts.end());
+    ResultFile file(m_dir, "Hr.xls");
+    file.WriteLine("Y \\ X\t");
+    file.WriteEndedLines(lines);
+    file.WriteEndedLines({});
+    file.Commit();
+    EXPECT_EQ(Read("Hr.xls"), expected);
 }
 
 TEST_F(ResultFileTest, AnEarlierFileStaysUntilCommitWhichMayEmptyIt)
