@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -309,6 +310,15 @@ void Dialog::BuildControls()
             auto* list = new ListView((st & cs::kSingleSel) != 0, this);
             list->setGeometry(rect);
             widget = list;
+            break;
+        }
+        case ControlKind::ProgressBar: {
+            auto* bar = new QProgressBar(this);
+            bar->setRange(0, 100);
+            bar->setValue(0);
+            bar->setTextVisible(false);
+            bar->setGeometry(rect);
+            widget = bar;
             break;
         }
         case ControlKind::DrawingArea: {

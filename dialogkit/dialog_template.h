@@ -41,6 +41,7 @@ enum class ControlKind {
     Animation,    // preview clip player (dlgkit::AnimateControl)
     ListView,     // report-style list (dlgkit::ListView)
     DrawingArea,  // frame that shows a picture drawn elsewhere (dlgkit::DrawingArea)
+    ProgressBar,  // bar filled to a share 0 ... 100 (QProgressBar)
 };
 
 // Control styles; combine with |.

@@ -51,30 +51,46 @@ public:
     }
     bool IsBlocked(const QWidget* window) const
     {
-        return m_counts.find(const_cast<QWidget*>(window)) != m_counts.end();
+        return m_counts.find(const_cast<QWidget*>(window)) != m_counts.end() || IsBlockedByProgramModal(window);
     }
-    void PushModal(QWidget* modal) { m_modals.emplace_back(modal); }
+    void PushModal(QWidget* modal, ModalReach reach) { m_modals.push_back({modal, reach}); }
     void PopModal(QWidget* modal)
     {
-        auto it = std::find(m_modals.begin(), m_modals.end(), modal);
+        auto it = std::find_if(m_modals.begin(), m_modals.end(), [modal](const Modal& m) { return m.window == modal; });
         if (it != m_modals.end()) {
             m_modals.erase(it);
         }
+    }
+    // Blocked by a box reaching the whole program: every window but that box,
+    // the boxes opened after it and pop-ups (menus, tooltips), which only a
+    // window taking input can open.
+    bool IsBlockedByProgramModal(const QWidget* window) const
+    {
+        for (auto it = m_modals.rbegin(); it != m_modals.rend(); ++it) {
+            if (it->window == window) {
+                return false;
+            }
+            if (it->reach == ModalReach::WholeProgram && it->window) {
+                const Qt::WindowType type = window->windowType();
+                return type != Qt::Popup && type != Qt::ToolTip;
+            }
+        }
+        return false;
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (m_counts.empty() || !IsUserInput(event)) {
+        if ((m_counts.empty() && !ReachesWholeProgram()) || !IsUserInput(event)) {
             return false;
         }
         const QWidget* target = nullptr;
         if (watched->isWidgetType()) {
             target = static_cast<QWidget*>(watched)->window();
         } else if (watched->isWindowType()) {
-            for (const auto& entry : m_counts) {
-                if (entry.first->windowHandle() == watched) {
-                    target = entry.first;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->windowHandle() == watched) {
+                    target = window;
                     break;
                 }
             }
@@ -96,6 +112,12 @@ protected:
     }
 
 private:
+    bool ReachesWholeProgram() const
+    {
+        return std::any_of(m_modals.begin(), m_modals.end(),
+                           [](const Modal& m) { return m.reach == ModalReach::WholeProgram; });
+    }
+
     static bool IsUserInput(const QEvent* event)
     {
         switch (event->type()) {
@@ -123,8 +145,8 @@ public:
     QWidget* TopModal() const
     {
         for (auto it = m_modals.rbegin(); it != m_modals.rend(); ++it) {
-            if (*it && (*it)->isVisible()) {
-                return it->data();
+            if (it->window && it->window->isVisible()) {
+                return it->window.data();
             }
         }
         return nullptr;
@@ -134,16 +156,21 @@ private:
     void BringModalToFront()
     {
         for (auto it = m_modals.rbegin(); it != m_modals.rend(); ++it) {
-            if (*it && (*it)->isVisible()) {
-                (*it)->raise();
-                (*it)->activateWindow();
+            if (it->window && it->window->isVisible()) {
+                it->window->raise();
+                it->window->activateWindow();
                 return;
             }
         }
     }
 
+    struct Modal {
+        QPointer<QWidget> window;
+        ModalReach reach;
+    };
+
     std::map<QWidget*, int> m_counts;
-    std::vector<QPointer<QWidget>> m_modals;
+    std::vector<Modal> m_modals;
 };
 
 // Calls back when the watched widget hides.
@@ -204,13 +231,13 @@ QWidget* HandlerScope::Current()
     return nullptr;
 }
 
-ModalScope::ModalScope(QWidget* modal, QWidget* owner) : m_modal(modal)
+ModalScope::ModalScope(QWidget* modal, QWidget* owner, ModalReach reach) : m_modal(modal)
 {
     QWidget* main = MainWindow();
     QWidget* candidates[2] = {owner != nullptr ? owner->window() : nullptr, main};
     int n = 0;
     for (QWidget* w : candidates) {
-        if (w != nullptr && w != modal && (n == 0 || m_blocked[0] != w)) {
+        if (reach == ModalReach::OwnerAndMainWindow && w != nullptr && w != modal && (n == 0 || m_blocked[0] != w)) {
             m_blocked[n++] = w;
         }
     }
@@ -220,7 +247,7 @@ ModalScope::ModalScope(QWidget* modal, QWidget* owner) : m_modal(modal)
             blocker.Block(w);
         }
     }
-    blocker.PushModal(modal);
+    blocker.PushModal(modal, reach);
 
     if (QWidget* placeOver = owner != nullptr ? owner->window() : nullptr;
         placeOver != nullptr && placeOver->isVisible()) {

@@ -1,7 +1,8 @@
 // Modal runs of this layer: which window owns a modal box, and the blocking of
 // input to the owner and the main window while the box is open. Dialog::DoModal
 // and ShowMessage use it; windows other than the owner and the main window
-// keep working.
+// keep working. A box modal to the whole program (ProgressWindow) blocks
+// input to every other window instead.
 #pragma once
 
 #include <functional>
@@ -26,11 +27,19 @@ public:
     static QWidget* Current();
 };
 
-// While it lives: `owner` and the main window take no input (mouse, keys,
-// shortcuts, the close box); `modal` is placed over its owner.
+// Which windows a modal box keeps from input.
+enum class ModalReach {
+    OwnerAndMainWindow,
+    // Every window but the box, the boxes opened over it and their pop-ups.
+    WholeProgram,
+};
+
+// While it lives: `owner` and the main window (or, reaching the whole
+// program, every other window) take no input (mouse, keys, shortcuts, the
+// close box) while they still repaint; `modal` is placed over its owner.
 class ModalScope {
 public:
-    ModalScope(QWidget* modal, QWidget* owner);
+    ModalScope(QWidget* modal, QWidget* owner, ModalReach reach = ModalReach::OwnerAndMainWindow);
     ~ModalScope();
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;

@@ -63,6 +63,12 @@ CEType1Dlg::CEType1Dlg(CMagnElementsDlg* parent) : Dialog(Template()), m_pParent
     OnClicked(IDC_ELEMENT_HELP, &CEType1Dlg::OnHelp);
 }
 
+dlgkit::ProgressTexts CalculationProgressTexts()
+{
+    return {Text(TextId::ProgressCaption), Text(TextId::ProgressDone), Text(TextId::ProgressTimeLeft),
+            Text(TextId::ProgressTimeUnknown), Text(TextId::ProgressCancel)};
+}
+
 namespace {
 
 TextId GridMessage(korvex::ElementRunOutcome outcome)
@@ -131,13 +137,16 @@ void CEType1Dlg::OnCalculate()
         return;
     }
     AssignInputValues(m_nType, m_values, m_params);
-    // A grid that cannot be tabulated is refused like a faulty size: the last
-    // calculation, its "Table" and its files stay as they were.
-    if (const std::optional<korvex::ElementRunOutcome> refused = korvex::CheckElementGrid(m_nType, m_params)) {
+    // A grid that cannot be tabulated, beside the tables this dialog keeps,
+    // is refused like a faulty size: the last calculation, its "Table" and
+    // its files stay as they were.
+    korvex::ElementRunOptions options = RunOptions();
+    if (const std::optional<korvex::ElementRunOutcome> refused = korvex::CheckElementGrid(m_nType, m_params, options)) {
         dlgkit::ShowMessage(this, Text(GridMessage(*refused)), dlgkit::MessageIcon::Error);
         return;
     }
 
+    const bool tableOffered = IsItemEnabled(IDC_ELEMENT_TABLE) || IsTimerActive(kTableTimerId);
     StopTableTimer();
     EnableItem(IDC_ELEMENT_TABLE, false);
     dlgkit::DoWaitCursor(1);
@@ -145,8 +154,7 @@ void CEType1Dlg::OnCalculate()
     // replaces the dialog's, whatever it leaves behind otherwise.
     korvex::FieldTableSet tables;
     korvex::MaterialRecord material = m_material;
-    const korvex::ElementRunResult run =
-        korvex::CalculateFieldTables(m_nType, m_params, m_nMaterial, m_pParent->Catalogue(), material, tables);
+    const korvex::ElementRunResult run = RunWithProgress(std::move(options), material, tables);
 
     switch (run.outcome) {
     case korvex::ElementRunOutcome::Complete:
@@ -162,18 +170,38 @@ void CEType1Dlg::OnCalculate()
         break;
     case korvex::ElementRunOutcome::GridTooLarge:
     case korvex::ElementRunOutcome::GridEmpty:
-        // The memory the grid needs was not there after all: the previous
-        // tables are gone, so "Table" stays disabled; N, Md, Hd on show are
-        // still those of the last complete calculation, or none.
+        // The memory the grid needs was not there after all: refused like a
+        // grid too large, with the last calculation and its files kept.
         dlgkit::DoWaitCursor(-1);
+        EnableItem(IDC_ELEMENT_TABLE, tableOffered);
         dlgkit::ShowMessage(this, Text(GridMessage(run.outcome)), dlgkit::MessageIcon::Error);
         break;
     case korvex::ElementRunOutcome::Cancelled:
-        // Only a run with a progress callback can be cancelled; this one has none.
+        // The user stopped it: nothing has changed, "Table" included.
         dlgkit::DoWaitCursor(-1);
+        EnableItem(IDC_ELEMENT_TABLE, tableOffered);
         break;
     }
     ReportUnwrittenFiles(run);
+}
+
+korvex::ElementRunOptions CEType1Dlg::RunOptions() const
+{
+    korvex::ElementRunOptions options;
+    // The last calculation's tables stay in memory until the run completes.
+    options.heldBytes = m_snapshot ? korvex::TableBytes(*m_snapshot) : 0;
+    return options;
+}
+
+korvex::ElementRunResult CEType1Dlg::RunWithProgress(korvex::ElementRunOptions options,
+                                                     korvex::MaterialRecord& material, korvex::FieldTableSet& tables)
+{
+    // From here until the run ends only the progress window takes input;
+    // every window repaints while the run goes on.
+    dlgkit::ProgressWindow progress(this, CalculationProgressTexts());
+    options.progress = [&progress](const korvex::ElementRunProgress& p) { return progress.Update(p.done, p.total); };
+    return korvex::CalculateFieldTables(m_nType, m_params, m_nMaterial, m_pParent->Catalogue(), material, tables,
+                                        options);
 }
 
 void CEType1Dlg::ShowResults()

@@ -5,16 +5,21 @@
 //
 // "Calculate": validates and converts the visible boxes, tests the
 // dimensions of the type (element_input.h), runs CalculateFieldTables with
-// "Table" disabled under the wait cursor and shows N, Md, Hd. A complete run
-// starts a one-shot timer whose event ends the wait cursor and enables
-// "Table"; any other outcome leaves "Table" disabled with its message. A
-// message about the input leaves everything as it was, "Table" included.
+// "Table" disabled under the wait cursor and shows N, Md, Hd. The run goes on
+// worker threads while "Calculate" waits for it: every window repaints, the
+// whole program takes no input but a progress window's, which appears when
+// the run lasts and whose "Cancel" stops it. A complete run becomes the
+// dialog's snapshot and starts a one-shot timer whose event ends the wait
+// cursor and enables "Table"; a refused one leaves "Table" disabled with its
+// message. A cancelled run, and a message about the input, leave everything
+// as it was, "Table" included.
 #pragma once
 
 #include "core/fields/element_run.h"
 #include "core/fields/field_tables.h"
 #include "core/materials/material_record.h"
 #include "dialogkit/dialog.h"
+#include "dialogkit/progress_window.h"
 #include "korvex64/numeric_input.h"
 
 #include <QLabel>
@@ -25,6 +30,9 @@
 namespace korvex64 {
 
 class CMagnElementsDlg;
+
+// The texts of the progress window of an element calculation.
+dlgkit::ProgressTexts CalculationProgressTexts();
 
 class CEType1Dlg : public dlgkit::Dialog {
 public:
@@ -69,6 +77,11 @@ protected:
     QLabel* m_picture = nullptr;
 
 private:
+    // The run's options: the bytes of the tables the dialog keeps meanwhile.
+    [[nodiscard]] korvex::ElementRunOptions RunOptions() const;
+    // The calculation, with the progress window of a long one.
+    korvex::ElementRunResult RunWithProgress(korvex::ElementRunOptions options, korvex::MaterialRecord& material,
+                                             korvex::FieldTableSet& tables);
     // Stops a pending timer of an earlier calculation and gives back the
     // wait-cursor level it would have ended.
     void StopTableTimer();

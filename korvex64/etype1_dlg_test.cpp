@@ -5,13 +5,23 @@
 #include "korvex64/element_input.h"
 #include "korvex64/element_test_util.h"
 #include "korvex64/number_texts.h"
+#include "dialogkit/progress_window.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QWindow>
 
+#include <sys/resource.h>
+
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <csignal>
+#include <memory>
+#include <vector>
 #include <ostream>
 #include <system_error>
 
@@ -19,6 +29,29 @@ namespace korvex64 {
 namespace {
 
 using test::AxialRing;
+
+// Counts the events of one type a widget receives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* watched, QEvent::Type type, int& count) : m_type(type), m_count(count)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == m_type) {
+            ++m_count;
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int& m_count;
+};
+
 using test::ElementWindowsTest;
 using test::ReadAll;
 
@@ -237,6 +270,40 @@ TEST_F(ElementWindowsTest, ARefusedPlateKeepsTableDisabledAndShowsTheLastGoodRes
     EXPECT_FALSE(TableEnabled(dlg));
 }
 
+// A centre component of 0 or below about 6e-8 gives a load line outside the
+// second quadrant, which has no working point on the curve: refused as a
+// refused plate centre is.
+TEST_F(ElementWindowsTest, ALoadLineWithoutAWorkingPointIsRefusedAsARefusedPlate)
+{
+    struct Case {
+        int type;
+        QStringList good;
+        QStringList refused;
+    };
+    QStringList tallRing = AxialRing();
+    tallRing[2] = "1000000000";
+    QStringList widePlate = Plate();
+    widePlate[0] = "1";
+    widePlate[1] = "300000000000000000000000000000000000000";
+    for (const Case& c : {Case{1, AxialRing(), tallRing}, Case{4, Plate(), widePlate}}) {
+        CEType1Dlg* dlg = OpenCalculated(c.type, 5, c.good);
+        ASSERT_NE(dlg, nullptr);
+        const QStringList good = Results(dlg);
+        Type(dlg, c.refused);
+        messages.clear();
+        Calculate(dlg);
+        ASSERT_EQ(messages.messages().size(), 1u) << "type " << c.type;
+        EXPECT_EQ(messages.messages()[0].text, "Can't perform calculation");
+        EXPECT_EQ(Results(dlg), good) << "the last successful N, Md, Hd";
+        EXPECT_FALSE(TableEnabled(dlg));
+        EXPECT_EQ(QFile("Hr.xls").size(), 0);
+        EXPECT_EQ(QFile("Hz.xls").size(), 0);
+        EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+        dlgkit::test::Pump(2 * CEType1Dlg::kTableTimerDelayMs);
+        EXPECT_FALSE(TableEnabled(dlg));
+    }
+}
+
 TEST_F(ElementWindowsTest, ACalculationBeforeTheTimerTakesItsPlace)
 {
     CEType1Dlg* dlg = Open(4, 12);
@@ -336,6 +403,243 @@ TEST_F(ElementWindowsTest, AResultFileThatCannotBeWrittenIsReportedByName)
     EXPECT_NE(dlg->GetDlgItemText(IDC_RESULT_N), "");
     ASSERT_TRUE(WaitForTable(dlg)) << "the tables stay available";
     EXPECT_TRUE(ReadAll("Hr.xls").startsWith("Z \\ R\t0\t3.5\t7\t\r\n"));
+}
+
+// ------------------------------------------------------------ long runs
+
+// A segment on a 401 x 401 grid: many seconds of work on any machine.
+QStringList LongSegment()
+{
+    return {"10", "20", "5", "6.2831855", "0", "40", "0.1", "-20", "20", "0.1", "0"};
+}
+
+QStringList ShortSegment()
+{
+    return {"10", "20", "5", "1", "5", "25", "10", "0", "3", "3", "0.2"};
+}
+
+// What a cancelled or failed run must leave as it was.
+struct LastCalculation {
+    QStringList results;
+    bool table = false;
+    std::shared_ptr<const korvex::FieldTableSet> snapshot;
+    std::vector<QByteArray> files;
+
+    static LastCalculation Of(CEType1Dlg* dlg)
+    {
+        LastCalculation last{
+            {dlg->GetDlgItemText(IDC_RESULT_N), dlg->GetDlgItemText(IDC_RESULT_MD), dlg->GetDlgItemText(IDC_RESULT_HD)},
+            dlg->IsItemEnabled(IDC_ELEMENT_TABLE),
+            dlg->Snapshot(),
+            {}};
+        for (const char* name : {"Hr.xls", "Hz.xls", "H_fi.xls"}) {
+            last.files.push_back(ReadAll(name));
+        }
+        return last;
+    }
+    bool operator==(const LastCalculation&) const = default;
+};
+
+void PrintTo(const LastCalculation& c, std::ostream* os)
+{
+    *os << c.results.join(' ').toStdString() << (c.table ? ", Table on" : ", Table off");
+}
+
+// The folder's entries: no temporary file may be left behind.
+QStringList Entries()
+{
+    return QDir().entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST_F(ElementWindowsTest, ALongRunShowsItsProgressAndItsCancelChangesNothing)
+{
+    CEType1Dlg* dlg = OpenCalculated(5, 30, ShortSegment());
+    ASSERT_NE(dlg, nullptr);
+    CMultiDlg* tables = OpenTables(dlg);
+    ASSERT_NE(tables, nullptr);
+    const auto shown = test::ListTexts(tables->Item<dlgkit::ListView>(kTableLists[0]));
+    const LastCalculation before = LastCalculation::Of(dlg);
+    ASSERT_TRUE(before.table);
+
+    int presses = 0;
+    QObject::connect(dlg->Item<QPushButton>(dlgkit::kIdOk), &QPushButton::pressed, [&presses] { ++presses; });
+    int paints = 0;
+    EventCounter painted(tables, QEvent::Paint, paints);
+    bool seen = false;
+    dlgkit::test::OnNextModal([&](QWidget* modal) {
+        auto* progress = dynamic_cast<dlgkit::ProgressWindow*>(modal);
+        ASSERT_NE(progress, nullptr);
+        seen = true;
+        EXPECT_TRUE(progress->isVisible());
+        EXPECT_EQ(progress->GetWindowText(), "Calculation");
+        EXPECT_TRUE(progress->GetDlgItemText(dlgkit::ProgressWindow::kDoneText).startsWith("Done: "));
+        EXPECT_FALSE(dlg->IsItemEnabled(IDC_ELEMENT_TABLE)) << "disabled while the run goes on";
+        // Other windows repaint...
+        const int before = paints;
+        tables->update();
+        EXPECT_TRUE(dlgkit::test::WaitUntil([&] { return paints > before; }));
+        // ...but take no input: no second run, no closing under the run.
+        QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton);
+        QTest::keyClick(dlg->GetDlgItem(kElementSlotBoxes[0]), Qt::Key_Return);
+        QTest::keyClick(dlg, Qt::Key_Escape);
+        dlg->windowHandle()->close();
+        tables->windowHandle()->close();
+        QTest::mouseClick(main->GetDlgItem(IDC_ELEMENTS), Qt::LeftButton);
+        QTest::mouseClick(progress->GetDlgItem(dlgkit::kIdCancel), Qt::LeftButton);
+    });
+    Type(dlg, LongSegment());
+    Calculate(dlg);
+    ASSERT_TRUE(seen) << "the progress window appeared";
+    EXPECT_EQ(presses, 1) << "only the click that started the run";
+    EXPECT_TRUE(dlg->IsWindow());
+    EXPECT_TRUE(tables->IsWindow());
+    EXPECT_EQ(Owned<CMagnElementsDlg>().size(), 1u) << "no chooser opened during the run";
+    EXPECT_EQ(dlgkit::TopModalWindow(), nullptr);
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+    EXPECT_EQ(LastCalculation::Of(dlg), before);
+    EXPECT_EQ(Entries(), (QStringList{"H_fi.xls", "Hr.xls", "Hz.xls"}));
+    EXPECT_EQ(test::ListTexts(tables->Item<dlgkit::ListView>(kTableLists[0])), shown);
+    CMultiDlg* again = OpenTables(dlg);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(test::ListTexts(again->Item<dlgkit::ListView>(kTableLists[0])), shown);
+}
+
+// Bytes of memory the system can still give, from /proc/meminfo; 0 unknown.
+std::uint64_t AvailableMemory()
+{
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (!meminfo.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : meminfo.readAll().split('\n')) {
+        if (line.startsWith("MemAvailable:")) {
+            return line.mid(13).trimmed().split(' ').first().toULongLong() * 1024;
+        }
+    }
+    return 0;
+}
+
+// The trapezoid on X1 -1000 ... 1000 in steps of 0.0001 and Y1 -20 ... 20 in
+// steps of 1: 20 000 001 x 41 points, 820 million cells in each of three
+// tables (9.8 GB), hours of work.
+TEST_F(ElementWindowsTest, TheGridOf820MillionCellsRunsWithProgressAndStopsAtACancel)
+{
+    const QStringList huge = {"5", "10", "6", "4", "8", "-1000", "1000", "0.0001", "-20", "20", "1", "3"};
+    CEType1Dlg* dlg = OpenCalculated(6, 5, {"5", "10", "6", "4", "8", "-2", "2", "2", "0", "3", "3", "3"});
+    ASSERT_NE(dlg, nullptr);
+    const LastCalculation before = LastCalculation::Of(dlg);
+    korvex::ElementParams params;
+    std::array<float, kInputSlots> values{};
+    for (int i = 0; i < huge.size(); ++i) {
+        values[static_cast<std::size_t>(i)] = ParseNumericField(huge[i]);
+    }
+    AssignInputValues(6, values, params);
+    ASSERT_EQ(korvex::GridCount(params.X1_beg, params.X1_end, params.step_X1) *
+                  korvex::GridCount(params.Y1_beg, params.Y1_end, params.step_Y1),
+              820000041);
+    korvex::ElementRunOptions options;
+    options.heldBytes = korvex::TableBytes(*dlg->Snapshot());
+    Type(dlg, huge);
+    if (korvex::CheckElementGrid(6, params, options)) {
+        // Beyond half of this machine's memory: refused before anything is touched.
+        Calculate(dlg);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].text,
+                  "The grid has too many points to be calculated. Use larger steps or smaller ranges.");
+        EXPECT_EQ(LastCalculation::Of(dlg), before);
+        return;
+    }
+    constexpr std::uint64_t kTables = 3ull * 820000041 * sizeof(float);
+    if (AvailableMemory() < kTables + (std::uint64_t{2} << 30)) {
+        GTEST_SKIP() << "the tables would not fit in the memory now available";
+    }
+    bool seen = false;
+    dlgkit::test::OnNextModal(
+        [&](QWidget* modal) {
+            auto* progress = dynamic_cast<dlgkit::ProgressWindow*>(modal);
+            ASSERT_NE(progress, nullptr);
+            seen = true;
+            QTest::mouseClick(progress->GetDlgItem(dlgkit::kIdCancel), Qt::LeftButton);
+        },
+        60000);
+    Calculate(dlg);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+    EXPECT_EQ(LastCalculation::Of(dlg), before);
+    EXPECT_EQ(Entries(), (QStringList{"H_fi.xls", "Hr.xls", "Hz.xls"}));
+}
+
+TEST_F(ElementWindowsTest, AShortRunShowsNoProgressWindow)
+{
+    CEType1Dlg* dlg = Open(1, 0);
+    ASSERT_NE(dlg, nullptr);
+    dlgkit::test::ModalWatcher watcher([](QWidget* modal) { modal->hide(); });
+    Type(dlg, AxialRing());
+    Calculate(dlg);
+    ASSERT_TRUE(WaitForTable(dlg));
+    EXPECT_EQ(watcher.count(), 0);
+}
+
+// Files of at most `bytes` for this process while it lives, with SIGXFSZ
+// ignored: a write past the limit fails as one on a disk that has filled up.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_saved = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_active = m_saved && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_saved) {
+            ::setrlimit(RLIMIT_FSIZE, &m_old);
+        }
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    [[nodiscard]] bool active() const { return m_active; }
+
+private:
+    rlimit m_old{};
+    bool m_saved = false;
+    bool m_active = false;
+    void (*m_oldHandler)(int) = SIG_DFL;
+};
+
+TEST_F(ElementWindowsTest, ADiskFullPartWayKeepsTheOldFilesAndIsReported)
+{
+    const QStringList small = {"5", "10", "6", "4", "8", "-2", "2", "2", "0", "3", "3", "3"};
+    CEType1Dlg* dlg = OpenCalculated(6, 5, small);
+    ASSERT_NE(dlg, nullptr);
+    const LastCalculation before = LastCalculation::Of(dlg);
+    // 57 x 57 points: files of about 30 kB, cut off at 4 kB.
+    const QStringList larger = {"5", "10", "6", "4", "8", "-7", "7", "0.25", "-8", "6", "0.25", "3"};
+    Type(dlg, larger);
+    {
+        const FileSizeLimit limit(4096);
+        if (!limit.active()) {
+            GTEST_SKIP() << "no file size limit to be had";
+        }
+        Calculate(dlg);
+    }
+    ASSERT_EQ(messages.messages().size(), 1u);
+    const QString reason = QString::fromStdString(std::error_code(EFBIG, std::generic_category()).message());
+    EXPECT_EQ(messages.messages()[0].text,
+              "The results are calculated, but these result files could not be written:\n"
+              "Hr.xls: " +
+                  reason + "\nHz.xls: " + reason + "\nH_fi.xls: " + reason)
+        << messages.messages()[0].text.toStdString();
+    EXPECT_EQ(messages.messages()[0].icon, dlgkit::MessageIcon::Error);
+    ASSERT_TRUE(WaitForTable(dlg)) << "the tables are calculated all the same";
+    EXPECT_EQ(dlg->Results().nAxis1, 57);
+    EXPECT_EQ(LastCalculation::Of(dlg).files, before.files) << "the old files stay whole";
+    EXPECT_EQ(Entries(), (QStringList{"H_fi.xls", "Hr.xls", "Hz.xls"})) << "no temporary file is left";
 }
 
 // ------------------------------------------------------------ result files

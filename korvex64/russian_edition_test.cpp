@@ -5,7 +5,11 @@
 #include "dialogkit/help.h"
 #include "dialogkit/message_box.h"
 #include "dialogkit/modal.h"
+#include "dialogkit/progress_window.h"
+#include "dialogkit/resources.h"
 #include "korvex64/about_dlg.h"
+#include "korvex64/assembly_input.h"
+#include "korvex64/element_input.h"
 #include "korvex64/etype1_dlg.h"
 #include "korvex64/graph_dlg.h"
 #include "korvex64/korvex64.h"
@@ -18,6 +22,7 @@
 #include "korvex64/resource_ids.h"
 #include "korvex64/stype1_dlg.h"
 #include "korvex64/texts.h"
+#include "resources/pictures/svg_texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,10 +31,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -136,6 +143,44 @@ TEST_F(RussianEditionTest, InsufficientDataAndTheDimensionDialogTitles)
     EXPECT_EQ(messages.messages().size(), 1u);
 }
 
+// The drawings of the dimension dialogs name their parts in Russian; their
+// symbols (d, D, H, delta ...) read as in the English edition.
+TEST_F(RussianEditionTest, DimensionDrawingsSpeakRussian)
+{
+    std::vector<int> drawings;
+    for (int type = 1; type <= 6; ++type) {
+        drawings.push_back(ElementPictureId(type));
+    }
+    for (int type = 1; type <= 11; ++type) {
+        drawings.push_back(AssemblyPictureId(type));
+    }
+    const QRegularExpression russianWord(QStringLiteral("[\\x{0400}-\\x{04FF}]{2,}"));
+    const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+    for (const int id : drawings) {
+        int words = 0;
+        for (const auto& t : korvex::pictures::ReadSvgTexts(dlgkit::BitmapPath(id))) {
+            if (t.cssClass == QLatin1String("note")) {
+                EXPECT_FALSE(t.text.contains(latinWord)) << "drawing " << id << ": " << t.text.toStdString();
+                words += t.text.contains(russianWord) ? 1 : 0;
+            } else {
+                EXPECT_FALSE(t.text.contains(russianWord)) << "drawing " << id << ": " << t.text.toStdString();
+            }
+        }
+        EXPECT_GT(words, 0) << "drawing " << id;
+    }
+}
+
+TEST_F(RussianEditionTest, TitleBarShowsTheElementOnOneLine)
+{
+    auto* elements = OpenChooser<CMagnElementsDlg>();
+    ChooseType(elements, 1);
+    ChooseMaterial(elements, 23);
+    auto* dlg = ClickOpens<CEType1Dlg>(elements->GetDlgItem(dlgkit::kIdOk));
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->GetWindowText(), "Аксиально намагниченный \nкольцевой магнит. Материал КС37");
+    EXPECT_EQ(dlg->windowTitle(), "Аксиально намагниченный кольцевой магнит. Материал КС37");
+}
+
 TEST_F(RussianEditionTest, PropertyBoxTitle)
 {
     auto* dlg = OpenChooser<CMagnSystemsDlg>();
@@ -240,6 +285,21 @@ TEST_F(RussianEditionTest, TextsFitTheirControls)
         ExpectTextsFit(tables, "tables of " + where);
     }
 
+    // The progress window of a long calculation, with its longest texts.
+    {
+        auto now = std::chrono::steady_clock::time_point{};
+        dlgkit::ProgressWindow progress(main.get(), CalculationProgressTexts(), [&now] { return now; });
+        now += std::chrono::hours(100);
+        progress.Update(1, 100);
+        EXPECT_EQ(progress.GetDlgItemText(dlgkit::ProgressWindow::kTimeLeftText), "Осталось около 9900:00:00");
+        ExpectTextsFit(&progress, "progress");
+        progress.Update(0, 100);
+        ExpectTextsFit(&progress, "progress");
+        progress.Update(100, 100);
+        EXPECT_EQ(progress.GetDlgItemText(dlgkit::ProgressWindow::kDoneText), "Выполнено: 100 %");
+        ExpectTextsFit(&progress, "progress");
+    }
+
     // The assembly dimension dialog of every type with the widest grade
     // name, and the graph window, whose heading repeats the dialog's title.
     const int grade = WidestGrade(main->Catalogue(), systems->fontMetrics());
@@ -278,6 +338,15 @@ TEST_F(RussianEditionTest, HelpFileHoldsEveryTopicInRussian)
     for (TextId id : {TextId::MainCaption, TextId::MainElements, TextId::MainAssemblies, TextId::ChooserSettings,
                       TextId::InsufficientData}) {
         EXPECT_TRUE(index.contains(Text(id))) << Text(id).toStdString();
+    }
+    const QString oneLine = index.simplified();
+    const auto rightClick = oneLine.indexOf(QStringLiteral("щёлкните правой кнопкой мыши по свободному месту окна"));
+    EXPECT_GE(rightClick, 0);
+    EXPECT_LT(rightClick, oneLine.indexOf(QStringLiteral("Alt+Пробел")));
+    ASSERT_TRUE(dlgkit::HtmlHelp(main.get(), QStringLiteral("tables_and_files.htm")));
+    const QString tables = dlgkit::CurrentHelpWindow()->Browser()->toPlainText().simplified();
+    for (const char* fact : {"Точность значений", "0,1\u20131 %", "r > D/2", "Hx и Hy", "0,01 рад"}) {
+        EXPECT_TRUE(tables.contains(QString::fromUtf8(fact))) << fact;
     }
 }
 

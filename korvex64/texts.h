@@ -161,6 +161,12 @@ enum class TextId {
     GridTooLarge,
     GridEmpty,
     ResultFilesNotWritten,  // followed by one line per file: name, ": ", reason
+    // Progress window of a long element calculation.
+    ProgressCaption,
+    ProgressDone,         // "%1": the share done in whole percent
+    ProgressTimeLeft,     // "%1": the time left, "m:ss" or "h:mm:ss"
+    ProgressTimeUnknown,  // before the time left can be estimated
+    ProgressCancel,
     // Tables window (template 141).
     TablesCaption,
     TablesOk,

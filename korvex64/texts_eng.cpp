@@ -150,6 +150,11 @@ constexpr Entry kTexts[] = {
     {TextId::GridTooLarge, u"The grid has too many points to be calculated. Use larger steps or smaller ranges."},
     {TextId::GridEmpty, u"The grid has no points. Check the ranges and the steps."},
     {TextId::ResultFilesNotWritten, u"The results are calculated, but these result files could not be written:"},
+    {TextId::ProgressCaption, u"Calculation"},
+    {TextId::ProgressDone, u"Done: %1 %"},
+    {TextId::ProgressTimeLeft, u"Time left: about %1"},
+    {TextId::ProgressTimeUnknown, u"Time left: being estimated"},
+    {TextId::ProgressCancel, u"Cancel"},
     // Tables window.
     {TextId::TablesCaption, u"Tables"},
     {TextId::TablesOk, u"OK"},

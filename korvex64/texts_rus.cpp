@@ -156,6 +156,11 @@ constexpr Entry kTexts[] = {
     {TextId::GridTooLarge, u"В сетке слишком много точек для расчёта. Увеличьте шаги или уменьшите диапазоны."},
     {TextId::GridEmpty, u"В сетке нет ни одной точки. Проверьте диапазоны и шаги."},
     {TextId::ResultFilesNotWritten, u"Результаты рассчитаны, но эти файлы результатов записать не удалось:"},
+    {TextId::ProgressCaption, u"Расчёт"},
+    {TextId::ProgressDone, u"Выполнено: %1 %"},
+    {TextId::ProgressTimeLeft, u"Осталось около %1"},
+    {TextId::ProgressTimeUnknown, u"Оставшееся время оценивается"},
+    {TextId::ProgressCancel, u"Отмена"},
     // Tables window.
     {TextId::TablesCaption, u"Таблицы"},
     {TextId::TablesOk, u"ОК"},

@@ -1,7 +1,9 @@
 // The field of one magnet element at one point, per unit magnetization.
 //
-// Six pure functions, one per element shape: no state, no allocation, no
-// window, no file; safe to call from any number of threads at once. Lengths
+// Six pure functions, one per element shape: no state, no window, no file;
+// safe to call from any number of threads at once. Beside them, column forms
+// that evaluate the points of one grid column together (the same bits as the
+// points one by one) and share what the points have in common. Lengths
 // are millimetres, angles radians; the outputs are dimensionless (multiplied
 // by the working point's 4*pi*M in gauss they give the field in oersted).
 //
@@ -14,7 +16,9 @@
 // of the results too. Sums are never reordered; speed comes from hoisting
 // what does not depend on the point (the cosines and sines of the fixed
 // sample azimuths are computed once, with the same calls, and kept in a table)
-// and from sharing subexpressions that are bit-identical.
+// and from sharing subexpressions that are bit-identical: within a column,
+// the sampled terms of a magnet face that several points see at the same
+// offset.
 //
 // Directions: every component is the physical field of the magnet. Inside a
 // magnet the component along the magnetization is opposite to it; outside,
@@ -81,6 +85,12 @@ void ComputeAxialRingColumn(float R1, float R2, float H, float r, std::span<cons
 // R/sqrt(R*R + w*w), L(w) = ln((R2 + sqrt(R2*R2 + w*w))/(R1 + sqrt(R1*R1 + w*w))),
 // Hz = float(0.5*(g(R2,a) - g(R2,b) - g(R1,a) + g(R1,b) + L(b) - L(a))).
 void ComputeRadialRingField(float R1, float R2, float H, float r, float z, float& Hz, float& Hr);
+
+// ComputeRadialRingField at the points (r, z[j]) of one column, in the manner
+// of ComputeAxialRingColumn: points whose faces (z -+ H/2 in double, of the
+// point and of the point shifted by 0.1) coincide share their sampled terms.
+void ComputeRadialRingColumn(float R1, float R2, float H, float r, std::span<const float> z, std::span<float> Hz,
+                             std::span<float> Hr);
 
 // Diametrically magnetized ring, magnetized along the azimuth fi = 0.
 // Requires 0 < R1 < R2, H > 0, r >= 0.
@@ -168,12 +178,19 @@ public:
 
     SegmentAtAzimuth(float R1, float R2, float H, float fi_c, float fi);
 
+    // One point's four potential sums: U at (r, z), (r + 0.01, z) and
+    // (r, z + 0.01) at the azimuth fi, and U at (r, z) at fi + 0.01.
+    struct PointSums {
+        double s0, sr, sz, sp;
+    };
+
     void Column(float r, std::span<const float> z, std::span<float> Hz, std::span<float> Hr,
                 std::span<float> H_fi) const;
 
 private:
     template <class Visit>
     void ForEachSample(const Visit& visit) const;
+    void CarefulSums(double rd, float z, PointSums& sums) const;
 
     float m_R1, m_R2;
     double m_half;          // H/2

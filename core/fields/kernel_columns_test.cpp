@@ -1,5 +1,6 @@
 // The column forms of the kernels (ComputeAxialRingColumn,
-// ComputeDiametricRingColumn, SegmentAtAzimuth::Column) against the same
+// ComputeRadialRingColumn, ComputeDiametricRingColumn,
+// SegmentAtAzimuth::Column) against the same
 // kernels point by point and against the straightforward forms: columns whose
 // points share faces (steps that divide the height, points on the faces'
 // planes, points mirrored about a face), so every way of sharing a face is
@@ -130,6 +131,29 @@ TEST(KernelColumns, AxialRingColumnIsItsPointsBitForBit)
     EXPECT_GT(check.againstLiteral, 300);
 }
 
+TEST(KernelColumns, RadialRingColumnIsItsPointsBitForBit)
+{
+    Draw d(7019);
+    ColumnCheck check{2};
+    for (int n = 0; n < 40; ++n) {
+        const float R1 = d.Uniform(0.1f, 6.0f);
+        const float R2 = R1 + d.Uniform(0.2f, 8.0f);
+        const float H = d.Uniform(0.1f, 10.0f);
+        const float r = d.OneIn(6) ? 0.0f : d.Uniform(0.001f, 2.0f * R2);
+        const std::vector<float> z = d.Column(H);
+        std::vector<float> Hz(z.size());
+        std::vector<float> Hr(z.size());
+        ComputeRadialRingColumn(R1, R2, H, r, z, Hz, Hr);
+        for (std::size_t j = 0; j < z.size(); ++j) {
+            Components point{}, literal{};
+            ComputeRadialRingField(R1, R2, H, r, z[j], point[0], point[1]);
+            literal::ComputeRadialRingField(R1, R2, H, r, z[j], literal[0], literal[1]);
+            check.Expect({Hz[j], Hr[j], 0.0f}, point, literal, Where({R1, R2, H, r, z[j]}));
+        }
+    }
+    EXPECT_GT(check.againstLiteral, 200);
+}
+
 TEST(KernelColumns, DiametricRingColumnIsItsPointsBitForBit)
 {
     Draw d(7013);
@@ -216,6 +240,7 @@ TEST(KernelColumns, AnEmptyColumnWritesNothing)
     const std::vector<float> none;
     std::vector<float> out;
     ComputeAxialRingColumn(2, 5, 4, 3, none, out, out);
+    ComputeRadialRingColumn(2, 5, 4, 3, none, out, out);
     ComputeDiametricRingColumn(2, 5, 4, 3, none, 0.5f, out, out, out);
     SegmentAtAzimuth(10, 20, 5, 1, 0.2f).Column(15, none, out, out, out);
     EXPECT_TRUE(out.empty());

@@ -80,8 +80,7 @@ CarefulTerm PotentialTermCareful(double w, double ww, double d2, double RminusRh
 
 }  // namespace
 
-// FourCorners where it is not finite: the terms' limits, and NaN where the
-// logarithms of a vanishing distance do not cancel.
+// The four terms of one sample where PotentialSample's form is not finite.
 double FourCornersCareful(const RadiusAtPoint& in, const RadiusAtPoint& out, const Face& up, const Face& lo, double rho,
                           double halfRho, double c, double s)
 {

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <span>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -160,17 +162,6 @@ private:
     Double2 m_a;  // R - rho*c
 };
 
-// The four terms (R2, upper) - (R1, upper) - ((R2, lower) - (R1, lower)) of
-// one sample of a potential at distance rho.
-inline double FourCorners(const RadiusAtPoint& in, const RadiusAtPoint& out, const Face& up, const Face& lo, double rho,
-                          double halfRho, double c, double s)
-{
-    const PotentialSample p(in, out, rho, halfRho, c, s);
-    const PotentialSample::Arguments upper = p.FaceArguments(up);
-    const PotentialSample::Arguments lower = p.FaceArguments(lo);
-    return p.FaceDifference(up.w, upper) - p.FaceDifference(lo.w, lower);
-}
-
 // The distinct values among those of a column's points, told apart by their
 // bits (+0 and -0 are two): points whose values have the same bits share what
 // is computed from them. Add every value, then Seal, then ask for places.
@@ -258,10 +249,10 @@ private:
 };
 
 // One potential sum per point of a column: sum += 0.001*(D(upper) - D(lower))
-// per sample, in the order of the samples, with D from the point's faces.
+// per sample, in the order of the samples, with D of the point's faces.
 class PotentialSums {
 public:
-    PotentialSums(const PotentialFaces& faces, std::size_t points) : m_faces(faces)
+    explicit PotentialSums(std::size_t points)
     {
         m_upper.reserve(points);
         m_lower.reserve(points);
@@ -274,23 +265,82 @@ public:
         m_lower.push_back(lower);
     }
 
-    void Accumulate()
+    // One sample, from the faces' differences of this sample.
+    void Accumulate(const PotentialFaces& faces)
     {
         for (std::size_t j = 0; j < m_sum.size(); ++j) {
-            m_sum[j] += 0.001 * (m_faces.Difference(m_upper[j]) - m_faces.Difference(m_lower[j]));
+            m_sum[j] += 0.001 * (faces.Difference(m_upper[j]) - faces.Difference(m_lower[j]));
         }
     }
 
     [[nodiscard]] double operator[](std::size_t j) const { return m_sum[j]; }
 
 private:
-    const PotentialFaces& m_faces;
     std::vector<std::uint32_t> m_upper, m_lower;
     std::vector<double> m_sum;
 };
 
-// FourCorners where it is not finite: the terms' limits, and NaN where the
-// logarithms of a vanishing distance do not cancel.
+// The sampled potential of a ring or segment at the points (rho0, z[j]) of a
+// column and the two points of its forward differences, (rho1, z[j]) and
+// (rho0, z[j] + dz): three sums per point. A point's faces are z - half and
+// z + half (double); the faces the points share are computed once per
+// sample, at each distance.
+class ForwardDifferenceSums {
+public:
+    ForwardDifferenceSums(float R1, float R2, double half, double rho0, double rho1, std::span<const float> z,
+                          double dz)
+        : m_u0(z.size()), m_ur(z.size()), m_uz(z.size())
+    {
+        DistinctValues<double> all;
+        for (const float zj : z) {
+            const double z0 = zj;
+            const double z1 = z0 + dz;
+            for (const double w : {z0 - half, z0 + half}) {
+                m_near.Add(w);
+                all.Add(w);
+            }
+            all.Add(z1 - half);
+            all.Add(z1 + half);
+        }
+        m_near.Seal();
+        all.Seal();
+        m_atPoint.emplace(R1, R2, rho0, all);
+        m_outward.emplace(R1, R2, rho1, m_near);
+        for (const float zj : z) {
+            const double z0 = zj;
+            const double z1 = z0 + dz;
+            m_u0.AddPoint(all.IndexOf(z0 - half), all.IndexOf(z0 + half));
+            m_uz.AddPoint(all.IndexOf(z1 - half), all.IndexOf(z1 + half));
+            m_ur.AddPoint(m_near.IndexOf(z0 - half), m_near.IndexOf(z0 + half));
+        }
+    }
+
+    // One sample, c = cos psi, s = sin psi.
+    void Add(double c, double s)
+    {
+        m_atPoint->Sample(c, s);
+        m_outward->Sample(c, s);
+        m_u0.Accumulate(*m_atPoint);
+        m_uz.Accumulate(*m_atPoint);
+        m_ur.Accumulate(*m_outward);
+    }
+
+    [[nodiscard]] const PotentialSums& AtPoint() const { return m_u0; }  // (rho0, z)
+    [[nodiscard]] const PotentialSums& Outward() const { return m_ur; }  // (rho1, z)
+    [[nodiscard]] const PotentialSums& Upward() const { return m_uz; }   // (rho0, z + dz)
+    // The distinct faces z -+ half of the points themselves.
+    [[nodiscard]] const DistinctValues<double>& PointFaces() const { return m_near; }
+
+private:
+    DistinctValues<double> m_near;
+    std::optional<PotentialFaces> m_atPoint, m_outward;
+    PotentialSums m_u0, m_ur, m_uz;
+};
+
+// The four terms (R2, upper) - (R1, upper) - ((R2, lower) - (R1, lower)) of
+// one sample of a potential at distance rho where PotentialSample's form is
+// not finite: the terms' limits, and NaN where the logarithms of a vanishing
+// distance do not cancel.
 double FourCornersCareful(const RadiusAtPoint& in, const RadiusAtPoint& out, const Face& up, const Face& lo, double rho,
                           double halfRho, double c, double s);
 

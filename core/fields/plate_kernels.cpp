@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace korvex {
 
@@ -150,29 +152,35 @@ struct LineSums {
     double Sx, Sy;
 };
 
-// The line sums of both faces, each sum in its own order.
-void TrapezoidLineSums(const TrapezoidShape& g, float x, float y, float z2t, float z2b, LineSums& top, LineSums& bottom)
+// One sample t of the Y sums over x: which of Y1 to Y4 take it, and the
+// squared in-plane distances (X - x)^2 + (Y - y)^2 of their terms.
+struct YSample {
+    bool in[4];
+    double d0;      // to (t, 0): Y1's first term, subtracted in Y2, Y3 and Y4
+    double d1;      // to (t, -a): Y1's second term
+    double end[4];  // to (t, yL), (t, yR), (t, h): the first term of Y2, Y3, Y4 (end[1] to end[3])
+};
+
+// The samples of the line sums, each sum's in the order the sum takes them:
+// sums.X1(d+, d-) and sums.X23(d+, d-) with the squared distances of the
+// terms added and subtracted, then sums.Y(sample) over the union of the Y
+// ranges in increasing t (a sample's distance to (t, 0) serves Y1 and the
+// one of Y2, Y3, Y4 that takes it).
+template <class Sums>
+void WalkLineSums(const TrapezoidShape& g, float x, float y, Sums& sums)
 {
     const double xd = x;
     const double yd = y;
     const double hd = g.h;
-    const FacePair zeta2 = FacePair::Of(z2t, z2b);
-    const FacePair one = FacePair::All(1.0);
-    const FacePair step = FacePair::All(0.01);
-    const auto Q = [&](double d) { return one / Sqrt(FacePair::All(d) + zeta2); };
-
     // X1: Q(b/2, t) - Q(-b/2, t), t from -a to 0.
     const double dxa = (g.b2 - x) * (g.b2 - x);
     const double dxb = (-g.b2 - x) * (-g.b2 - x);
-    FacePair X1 = FacePair::All(0.0);
     for (std::int64_t i = g.x1.first; i <= g.x1.last; ++i) {
         const double t = 0.01 * static_cast<double>(i);
         const double dy = (t - yd) * (t - yd);
-        X1 = X1 + step * (Q(dxa + dy) - Q(dxb + dy));
+        sums.X1(dxa + dy, dxb + dy);
     }
     // X2 and X3: Q(w(t), t) and Q(-w(t), t), t from 0 to h.
-    FacePair X2 = FacePair::All(0.0);
-    FacePair X3 = FacePair::All(0.0);
     const double b2d = g.b2;
     const double bmcd = g.bmc;
     const double h2d = g.h2;
@@ -180,69 +188,132 @@ void TrapezoidLineSums(const TrapezoidShape& g, float x, float y, float z2t, flo
         const double t = 0.01 * static_cast<double>(i);
         const double w = b2d - Ratio(g.degenerate, t * bmcd, h2d);
         const double dy = (t - yd) * (t - yd);
-        X2 = X2 + step * Q((w - xd) * (w - xd) + dy);
-        X3 = X3 + step * Q((-w - xd) * (-w - xd) + dy);
+        sums.X23((w - xd) * (w - xd) + dy, (-w - xd) * (-w - xd) + dy);
     }
-    // Y1 to Y4 over x. Q(t, 0) is the same value in Y1 and in the one of
-    // Y2, Y3, Y4 that takes the same sample: it is computed once.
+    // Y1 to Y4 over x.
     const double y2 = y * y;
     const double ay2 = (g.a + y) * (g.a + y);
     const double bd = g.b;
     const double cmbd = g.cmb;
-    FacePair Y1 = FacePair::All(0.0);
-    FacePair Y2 = FacePair::All(0.0);
-    FacePair Y3 = FacePair::All(0.0);
-    FacePair Y4 = FacePair::All(0.0);
+    const CounterRange* ranges[4] = {&g.y1, &g.y2, &g.y3, &g.y4};
     std::int64_t lo = std::numeric_limits<std::int64_t>::max();
     std::int64_t hi = std::numeric_limits<std::int64_t>::min();
-    for (const CounterRange* r : {&g.y1, &g.y2, &g.y3, &g.y4}) {
+    for (const CounterRange* r : ranges) {
         if (r->last >= r->first) {
             lo = std::min(lo, r->first);
             hi = std::max(hi, r->last);
         }
     }
     for (std::int64_t i = lo; i <= hi; ++i) {
-        const bool in1 = Contains(g.y1, i);
-        const bool in2 = Contains(g.y2, i);
-        const bool in3 = Contains(g.y3, i);
-        const bool in4 = Contains(g.y4, i);
-        if (!(in1 || in2 || in3 || in4)) {
+        YSample s{};
+        for (int k = 0; k < 4; ++k) {
+            s.in[k] = Contains(*ranges[k], i);
+        }
+        if (!(s.in[0] || s.in[1] || s.in[2] || s.in[3])) {
             continue;
         }
         const double t = 0.01 * static_cast<double>(i);
         const double dx = (t - xd) * (t - xd);
-        const FacePair q0 = Q(dx + y2);
-        if (in1) {
-            Y1 = Y1 + step * (q0 - Q(dx + ay2));
+        s.d0 = dx + y2;
+        s.d1 = dx + ay2;
+        const double yL = s.in[1] ? Ratio(g.degenerate, hd * (2.0 * t + bd), bmcd) : 0.0;
+        const double yR = s.in[2] ? Ratio(g.degenerate, hd * (2.0 * t - bd), cmbd) : 0.0;
+        s.end[1] = dx + (yL - yd) * (yL - yd);
+        s.end[2] = dx + (yR - yd) * (yR - yd);
+        s.end[3] = dx + (hd - yd) * (hd - yd);
+        sums.Y(s);
+    }
+}
+
+// The line sums of both faces side by side, top face in the low lane,
+// bottom face in the high lane: Q = 1/sqrt(d + zeta^2) with the face's
+// zeta^2, sum += 0.01*term, every sum on its own.
+class BothFacesSums {
+public:
+    BothFacesSums(float z2t, float z2b) : m_zeta2(FacePair::Of(z2t, z2b)) {}
+
+    void X1(double plus, double minus) { m_X1 = m_X1 + m_step * (Q(plus) - Q(minus)); }
+
+    void X23(double plus, double minus)
+    {
+        m_X2 = m_X2 + m_step * Q(plus);
+        m_X3 = m_X3 + m_step * Q(minus);
+    }
+
+    void Y(const YSample& s)
+    {
+        const FacePair q0 = Q(s.d0);
+        if (s.in[0]) {
+            m_Y[0] = m_Y[0] + m_step * (q0 - Q(s.d1));
         }
-        if (in2) {
-            const double yL = Ratio(g.degenerate, hd * (2.0 * t + bd), bmcd);
-            Y2 = Y2 + step * (Q(dx + (yL - yd) * (yL - yd)) - q0);
-        }
-        if (in3) {
-            const double yR = Ratio(g.degenerate, hd * (2.0 * t - bd), cmbd);
-            Y3 = Y3 + step * (Q(dx + (yR - yd) * (yR - yd)) - q0);
-        }
-        if (in4) {
-            Y4 = Y4 + step * (Q(dx + (hd - yd) * (hd - yd)) - q0);
+        for (int k = 1; k < 4; ++k) {
+            if (s.in[k]) {
+                m_Y[k] = m_Y[k] + m_step * (Q(s.end[k]) - q0);
+            }
         }
     }
-    const FacePair Sx = (X1 + X2) - X3;
-    const FacePair Sy = ((Y1 + Y2) + Y3) + Y4;
-    top = {Sx.lo(), Sy.lo()};
-    bottom = {Sx.hi(), Sy.hi()};
-}
+
+    void Result(LineSums& top, LineSums& bottom) const
+    {
+        const FacePair Sx = (m_X1 + m_X2) - m_X3;
+        const FacePair Sy = ((m_Y[0] + m_Y[1]) + m_Y[2]) + m_Y[3];
+        top = {Sx.lo(), Sy.lo()};
+        bottom = {Sx.hi(), Sy.hi()};
+    }
+
+private:
+    [[nodiscard]] FacePair Q(double d) const { return FacePair::All(1.0) / Sqrt(FacePair::All(d) + m_zeta2); }
+
+    FacePair m_zeta2;
+    FacePair m_step = FacePair::All(0.01);
+    FacePair m_X1 = FacePair::All(0.0);
+    FacePair m_X2 = FacePair::All(0.0);
+    FacePair m_X3 = FacePair::All(0.0);
+    FacePair m_Y[4] = {FacePair::All(0.0), FacePair::All(0.0), FacePair::All(0.0), FacePair::All(0.0)};
+};
 
 // The line sums of one face lying in the point's plane (zeta = 0) where a
 // sample coincides with the point: such samples are infinite. They are left
 // out and counted with the sign they carry in Sx or Sy; a component whose
 // infinite samples cancel is the limit of the rest, one whose samples do not
-// cancel (the point on an edge) is NaN.
-LineSums TrapezoidLineSumsInPlane(const TrapezoidShape& g, float x, float y)
-{
-    const double xd = x;
-    const double yd = y;
-    const double hd = g.h;
+// cancel (the point on an edge) is NaN. Sx takes its terms in the order of
+// the walk; Sy takes Y1's terms, then Y2's, Y3's and Y4's.
+class FacePlaneSums {
+public:
+    void X1(double plus, double minus)
+    {
+        m_sx.Add(Q(plus), 1);
+        m_sx.Add(Q(minus), -1);
+    }
+
+    void X23(double plus, double minus) { X1(plus, minus); }
+
+    void Y(const YSample& s)
+    {
+        if (s.in[0]) {
+            m_y[0].push_back({Q(s.d0), 1});
+            m_y[0].push_back({Q(s.d1), -1});
+        }
+        for (int k = 1; k < 4; ++k) {
+            if (s.in[k]) {
+                m_y[k].push_back({Q(s.end[k]), 1});
+                m_y[k].push_back({Q(s.d0), -1});
+            }
+        }
+    }
+
+    [[nodiscard]] LineSums Result() const
+    {
+        Sum sy;
+        for (const std::vector<Term>& range : m_y) {
+            for (const Term& term : range) {
+                sy.Add(term.q, term.sign);
+            }
+        }
+        return {m_sx.net == 0 ? m_sx.value : kNaN, sy.net == 0 ? sy.value : kNaN};
+    }
+
+private:
     struct Sum {
         double value = 0.0;
         int net = 0;
@@ -255,52 +326,32 @@ LineSums TrapezoidLineSumsInPlane(const TrapezoidShape& g, float x, float y)
             }
         }
     };
-    const auto Q = [](double d) { return 1.0 / std::sqrt(d); };
-    Sum sx;
-    Sum sy;
-    const double dxa = (g.b2 - x) * (g.b2 - x);
-    const double dxb = (-g.b2 - x) * (-g.b2 - x);
-    for (std::int64_t i = g.x1.first; i <= g.x1.last; ++i) {
-        const double t = 0.01 * static_cast<double>(i);
-        const double dy = (t - yd) * (t - yd);
-        sx.Add(Q(dxa + dy), 1);
-        sx.Add(Q(dxb + dy), -1);
-    }
-    for (std::int64_t i = g.x23.first; i <= g.x23.last; ++i) {
-        const double t = 0.01 * static_cast<double>(i);
-        const double w = static_cast<double>(g.b2) - Ratio(g.degenerate, t * g.bmc, g.h2);
-        const double dy = (t - yd) * (t - yd);
-        sx.Add(Q((w - xd) * (w - xd) + dy), 1);
-        sx.Add(Q((-w - xd) * (-w - xd) + dy), -1);
-    }
-    const double y2 = y * y;
-    const double ay2 = (g.a + y) * (g.a + y);
-    const double bd = g.b;
-    const auto over = [&](const CounterRange& r, auto term) {
-        for (std::int64_t i = r.first; i <= r.last; ++i) {
-            const double t = 0.01 * static_cast<double>(i);
-            term(t, (t - xd) * (t - xd));
-        }
+    struct Term {
+        double q;
+        int sign;
     };
-    over(g.y1, [&](double, double dx) {
-        sy.Add(Q(dx + y2), 1);
-        sy.Add(Q(dx + ay2), -1);
-    });
-    over(g.y2, [&](double t, double dx) {
-        const double yL = Ratio(g.degenerate, hd * (2.0 * t + bd), g.bmc);
-        sy.Add(Q(dx + (yL - yd) * (yL - yd)), 1);
-        sy.Add(Q(dx + y2), -1);
-    });
-    over(g.y3, [&](double t, double dx) {
-        const double yR = Ratio(g.degenerate, hd * (2.0 * t - bd), g.cmb);
-        sy.Add(Q(dx + (yR - yd) * (yR - yd)), 1);
-        sy.Add(Q(dx + y2), -1);
-    });
-    over(g.y4, [&](double, double dx) {
-        sy.Add(Q(dx + (hd - yd) * (hd - yd)), 1);
-        sy.Add(Q(dx + y2), -1);
-    });
-    return {sx.net == 0 ? sx.value : kNaN, sy.net == 0 ? sy.value : kNaN};
+
+    static double Q(double d) { return 1.0 / std::sqrt(d); }
+
+    Sum m_sx;
+    std::vector<Term> m_y[4];
+};
+
+// The line sums of both faces; a face in the point's plane whose sums are
+// not finite takes them without its infinite samples.
+void TrapezoidLineSums(const TrapezoidShape& g, float x, float y, float zetaTop, float zetaBottom, LineSums& top,
+                       LineSums& bottom)
+{
+    BothFacesSums both(zetaTop * zetaTop, zetaBottom * zetaBottom);
+    WalkLineSums(g, x, y, both);
+    both.Result(top, bottom);
+    for (const auto& [zeta, sums] : {std::pair{zetaTop, &top}, std::pair{zetaBottom, &bottom}}) {
+        if (zeta == 0.0f && !(std::isfinite(sums->Sx) && std::isfinite(sums->Sy))) {
+            FacePlaneSums inPlane;
+            WalkLineSums(g, x, y, inPlane);
+            *sums = inPlane.Result();
+        }
+    }
 }
 
 // atan(num/den) of a rectangle corner; den = zeta*root vanishes only on the
@@ -411,13 +462,7 @@ void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x,
 
     LineSums top;
     LineSums bottom;
-    TrapezoidLineSums(g, x, y, zetaTop * zetaTop, zetaBottom * zetaBottom, top, bottom);
-    if (zetaTop == 0.0f && !(std::isfinite(top.Sx) && std::isfinite(top.Sy))) {
-        top = TrapezoidLineSumsInPlane(g, x, y);
-    }
-    if (zetaBottom == 0.0f && !(std::isfinite(bottom.Sx) && std::isfinite(bottom.Sy))) {
-        bottom = TrapezoidLineSumsInPlane(g, x, y);
-    }
+    TrapezoidLineSums(g, x, y, zetaTop, zetaBottom, top, bottom);
     const double SzTop = TrapezoidArcTangents(g, x, y, zetaTop, sideTop);
     const double SzBottom = TrapezoidArcTangents(g, x, y, zetaBottom, sideBottom);
     Hx = ValueOrNaN(static_cast<float>(0.0796 * (top.Sx - bottom.Sx)));

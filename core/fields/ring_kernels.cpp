@@ -260,43 +260,12 @@ void ComputeAxialRingField(float R1, float R2, float H, float r, float z, float&
 
 // -------------------------------------------------------------- radial ring
 
-void ComputeRadialRingField(float R1, float R2, float H, float r, float z, float& Hz, float& Hr)
+namespace {
+
+// The closed form on the axis.
+void RadialRingOnAxis(float R1, float R2, float H, float z, float& Hz, float& Hr)
 {
     const double h = H / 2.0f;
-    if (r >= 0.001) {
-        const SampleAzimuths& az = Azimuths();
-        const double minusHalfH = (-H) / 2.0f;
-        const double rho0 = r;
-        const double rho1 = rho0 + 0.1;
-        const double zeta0 = z;
-        const double zeta1 = zeta0 + 0.1;
-        const RadiusAtPoint in0 = MakeRadius(R1, rho0);
-        const RadiusAtPoint out0 = MakeRadius(R2, rho0);
-        const RadiusAtPoint in1 = MakeRadius(R1, rho1);
-        const RadiusAtPoint out1 = MakeRadius(R2, rho1);
-        const double halfRho0 = 0.5 * rho0;
-        const double halfRho1 = 0.5 * rho1;
-        const auto upper = [&](double zeta) { return Face{zeta - h, (h - zeta) * (h - zeta)}; };
-        const auto lower = [&](double zeta) { return Face{zeta + h, (minusHalfH - zeta) * (minusHalfH - zeta)}; };
-        const Face up0 = upper(zeta0);
-        const Face lo0 = lower(zeta0);
-        const Face up1 = upper(zeta1);
-        const Face lo1 = lower(zeta1);
-        double s0 = 0.0;  // U(r, z)
-        double sr = 0.0;  // U(r + 0.1, z)
-        double sz = 0.0;  // U(r, z + 0.1)
-        for (int i = 0; i < kHalfCircleSamples; ++i) {
-            const double c = az.cos[i];
-            const double s = az.sin[i];
-            s0 += 0.001 * FourCorners(in0, out0, up0, lo0, rho0, halfRho0, c, s);
-            sr += 0.001 * FourCorners(in1, out1, up0, lo0, rho1, halfRho1, c, s);
-            sz += 0.001 * FourCorners(in0, out0, up1, lo1, rho0, halfRho0, c, s);
-        }
-        const double u0 = -0.159 * s0;
-        Hr = ValueOrNaN(static_cast<float>((-0.159 * sr - u0) / 0.1));
-        Hz = ValueOrNaN(static_cast<float>((-0.159 * sz - u0) / 0.1));
-        return;
-    }
     Hr = 0.0f;
     const double a = z - h;
     const double b = z + h;
@@ -310,6 +279,37 @@ void ComputeRadialRingField(float R1, float R2, float H, float r, float z, float
     };
     const double X = g(R2d, R2R2, a) - g(R2d, R2R2, b) - g(R1d, R1R1, a) + g(R1d, R1R1, b) + L(b) - L(a);
     Hz = ValueOrNaN(static_cast<float>(0.5 * X));
+}
+
+}  // namespace
+
+void ComputeRadialRingColumn(float R1, float R2, float H, float r, std::span<const float> z, std::span<float> Hz,
+                             std::span<float> Hr)
+{
+    if (!(r >= 0.001)) {
+        for (std::size_t j = 0; j < z.size(); ++j) {
+            RadialRingOnAxis(R1, R2, H, z[j], Hz[j], Hr[j]);
+        }
+        return;
+    }
+    // U at (r, z), (r + 0.1, z) and (r, z + 0.1); the faces w = z - h and
+    // w = z + h, whose squares are those of (h - z) and ((-H)/2 - z).
+    const double rho0 = r;
+    ForwardDifferenceSums u(R1, R2, H / 2.0f, rho0, rho0 + 0.1, z, 0.1);
+    const SampleAzimuths& az = Azimuths();
+    for (int i = 0; i < kHalfCircleSamples; ++i) {
+        u.Add(az.cos[i], az.sin[i]);
+    }
+    for (std::size_t j = 0; j < z.size(); ++j) {
+        const double u0 = -0.159 * u.AtPoint()[j];
+        Hr[j] = ValueOrNaN(static_cast<float>((-0.159 * u.Outward()[j] - u0) / 0.1));
+        Hz[j] = ValueOrNaN(static_cast<float>((-0.159 * u.Upward()[j] - u0) / 0.1));
+    }
+}
+
+void ComputeRadialRingField(float R1, float R2, float H, float r, float z, float& Hz, float& Hr)
+{
+    ComputeRadialRingColumn(R1, R2, H, r, {&z, 1}, {&Hz, 1}, {&Hr, 1});
 }
 
 // ---------------------------------------------------------- diametric ring

@@ -55,12 +55,6 @@ void SegmentAtAzimuth::ForEachSample(const Visit& visit) const
 
 namespace {
 
-// One point's four potential sums: U at (rho0, z0), (rho1, z0), (rho0, z1)
-// at the azimuth fi and U at (rho0, z0) at fi + 0.01.
-struct SegmentPointSums {
-    double s0, sr, sz, sp;
-};
-
 // The sums of one point where the fast form is not finite, term by term in
 // the exact-arithmetic equivalents of FourCornersCareful.
 class CarefulPoint {
@@ -80,7 +74,7 @@ public:
     }
 
     // The three sums at fi, from the cosine and sine of psi - fi.
-    void AddAtAzimuth(double c, double s, SegmentPointSums& sums) const
+    void AddAtAzimuth(double c, double s, SegmentAtAzimuth::PointSums& sums) const
     {
         sums.s0 += 0.001 * FourCornersCareful(m_in0, m_out0, m_up0, m_lo0, m_rho0, 0.5 * m_rho0, c, s);
         sums.sr += 0.001 * FourCornersCareful(m_in1, m_out1, m_up0, m_lo0, m_rho1, 0.5 * m_rho1, c, s);
@@ -88,7 +82,7 @@ public:
     }
 
     // The sum at fi + 0.01, from the cosine and sine of psi - (fi + 0.01).
-    void AddAtShiftedAzimuth(double c, double s, SegmentPointSums& sums) const
+    void AddAtShiftedAzimuth(double c, double s, SegmentAtAzimuth::PointSums& sums) const
     {
         sums.sp += 0.001 * FourCornersCareful(m_in0, m_out0, m_up0, m_lo0, m_rho0, 0.5 * m_rho0, c, s);
     }
@@ -121,76 +115,57 @@ void SegmentAtAzimuth::Column(float r, std::span<const float> z, std::span<float
         rd = 0.1;
     }
     const double rd1 = rd + 0.01;
-
-    // Faces of the points (offsets z - H/2, z + H/2) and of the points
-    // shifted by 0.01 along z; the shifted ones enter only U at (rho0, z1).
-    DistinctValues<double> near;
-    DistinctValues<double> all;
+    // U at (r, z), (r + 0.01, z), (r, z + 0.01) at the azimuth fi, and U at
+    // (r, z) at fi + 0.01, whose faces are those of the points.
+    ForwardDifferenceSums near(m_R1, m_R2, m_half, rd, rd1, z, 0.01);
+    PotentialFaces turned(m_R1, m_R2, rd, near.PointFaces());
+    PotentialSums sp(n);
     for (const float zj : z) {
         const double z0 = zj;
-        const double z1 = z0 + 0.01;
-        for (const double w : {z0 - m_half, z0 + m_half}) {
-            near.Add(w);
-            all.Add(w);
-        }
-        all.Add(z1 - m_half);
-        all.Add(z1 + m_half);
+        sp.AddPoint(near.PointFaces().IndexOf(z0 - m_half), near.PointFaces().IndexOf(z0 + m_half));
     }
-    near.Seal();
-    all.Seal();
-    PotentialFaces atPoint(m_R1, m_R2, rd, all);
-    PotentialFaces outward(m_R1, m_R2, rd1, near);
-    PotentialFaces turned(m_R1, m_R2, rd, near);
-    PotentialSums s0(atPoint, n);
-    PotentialSums sz(atPoint, n);
-    PotentialSums sr(outward, n);
-    PotentialSums sp(turned, n);
-    for (const float zj : z) {
-        const double z0 = zj;
-        const double z1 = z0 + 0.01;
-        s0.AddPoint(all.IndexOf(z0 - m_half), all.IndexOf(z0 + m_half));
-        sz.AddPoint(all.IndexOf(z1 - m_half), all.IndexOf(z1 + m_half));
-        sr.AddPoint(near.IndexOf(z0 - m_half), near.IndexOf(z0 + m_half));
-        sp.AddPoint(near.IndexOf(z0 - m_half), near.IndexOf(z0 + m_half));
-    }
-    ForEachSample([&](double c0, double sn0, double c1, double sn1) {
-        atPoint.Sample(c0, sn0);
-        outward.Sample(c0, sn0);
-        turned.Sample(c1, sn1);
-        s0.Accumulate();
-        sz.Accumulate();
-        sr.Accumulate();
-        sp.Accumulate();
+    ForEachSample([&](double c0, double s0, double c1, double s1) {
+        near.Add(c0, s0);
+        turned.Sample(c1, s1);
+        sp.Accumulate(turned);
     });
-
     for (std::size_t j = 0; j < n; ++j) {
-        SegmentPointSums sums{s0[j], sr[j], sz[j], sp[j]};
-        const bool nearFinite = Finite(sums.s0, sums.sr, sums.sz);
-        if (!nearFinite || !std::isfinite(sums.sp)) {
-            const double z0 = z[j];
-            const CarefulPoint careful(m_R1, m_R2, m_half, rd, rd1, z0, z0 + 0.01);
-            SegmentPointSums again{0.0, 0.0, 0.0, 0.0};
-            ForEachSample([&](double c0, double sn0, double c1, double sn1) {
-                if (!nearFinite) {
-                    careful.AddAtAzimuth(c0, sn0, again);
-                }
-                if (!std::isfinite(sums.sp)) {
-                    careful.AddAtShiftedAzimuth(c1, sn1, again);
-                }
-            });
-            if (!nearFinite) {
-                sums.s0 = again.s0;
-                sums.sr = again.sr;
-                sums.sz = again.sz;
-            }
-            if (!std::isfinite(sums.sp)) {
-                sums.sp = again.sp;
-            }
+        PointSums sums{near.AtPoint()[j], near.Outward()[j], near.Upward()[j], sp[j]};
+        if (!Finite(sums.s0, sums.sr, sums.sz) || !std::isfinite(sums.sp)) {
+            CarefulSums(rd, z[j], sums);
         }
         const double u0 = -0.079 * sums.s0;
         Hr[j] = ValueOrNaN(static_cast<float>(-(u0 - -0.079 * sums.sr) / 0.01));
         Hz[j] = ValueOrNaN(static_cast<float>(-(u0 - -0.079 * sums.sz) / 0.01));
         H_fi[j] = ValueOrNaN(static_cast<float>(-(u0 - -0.079 * sums.sp) / (0.01 * rd)));
+    }
+}
+
+// The sums of the point (rd, z) that are not finite, again, in the terms'
+// exact-arithmetic equivalents: the three at fi when one of them is not
+// finite, the one at fi + 0.01 when it is not.
+void SegmentAtAzimuth::CarefulSums(double rd, float z, PointSums& sums) const
+{
+    const double z0 = z;
+    const CarefulPoint careful(m_R1, m_R2, m_half, rd, rd + 0.01, z0, z0 + 0.01);
+    const bool near = !Finite(sums.s0, sums.sr, sums.sz);
+    const bool turned = !std::isfinite(sums.sp);
+    PointSums again{0.0, 0.0, 0.0, 0.0};
+    ForEachSample([&](double c0, double s0, double c1, double s1) {
+        if (near) {
+            careful.AddAtAzimuth(c0, s0, again);
+        }
+        if (turned) {
+            careful.AddAtShiftedAzimuth(c1, s1, again);
+        }
+    });
+    if (near) {
+        sums.s0 = again.s0;
+        sums.sr = again.sr;
+        sums.sz = again.sz;
+    }
+    if (turned) {
+        sums.sp = again.sp;
     }
 }
 

@@ -202,8 +202,11 @@ private:
     std::size_t m_count;
 };
 
-// A slice of the grid takes about this long at most.
-constexpr double kSliceSeconds = 0.03;
+// A slice of the grid takes about this long at most, timed by one point on
+// its own. Long enough that a column's points share their faces (points a
+// magnet's height apart share one, so a slice of a few rows shares
+// nothing), short enough that a stop is seen within a quarter of a second.
+constexpr double kSliceSeconds = 0.25;
 
 // Where a slice's components go: the first, second and (three tables) third
 // table's cells of the slice.
@@ -227,13 +230,17 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
         return false;
     }
 
-    t.N = std::fabs(centre);
-    const float s = std::tan(std::atan(1.0f / t.N));
-    const OperatingPoint op = FindOperatingPoint(run.material, s);
-    if (op.found) {
-        t.Hd = op.H;
-        t.Md = op.M;
+    // Without a working point on the curve nothing is written: N, Hd and Md
+    // keep the last complete run's values.
+    const float N = std::fabs(centre);
+    const float s = std::tan(std::atan(1.0f / N));
+    const OperatingPoint op = FindWorkingPoint(run.material, s);
+    if (!op.found) {
+        return false;
     }
+    t.N = N;
+    t.Hd = op.H;
+    t.Md = op.M;
 
     for (std::int32_t i = 0; i < n1; ++i) {
         t.pAxis1[static_cast<std::size_t>(i)] = GridValue(axis1.beg, axis1.step, i);
@@ -345,12 +352,10 @@ bool TabulateRadialRing(TableRun& run, float R1, float R2, float H, float r_beg,
 {
     float Hz, Hr;
     ComputeRadialRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, Hz, Hr);
-    const auto point = [&](float r, float z) {
-        Components c;
-        ComputeRadialRingField(R1, R2, H, r, z, c.v[1], c.v[0]);
-        return c;
-    };
-    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hr, PointByPoint(2, point));
+    return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hr,
+                    [&](float r, std::span<const float> z, const SliceTables& out) {
+                        ComputeRadialRingColumn(R1, R2, H, r, z, out[1], out[0]);
+                    });
 }
 
 bool TabulateDiametricRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r,

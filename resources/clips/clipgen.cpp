@@ -31,12 +31,12 @@ int main(int argc, char** argv)
             ++failures;
         }
     }
-    for (const korvex::clips::ClipSpec& spec : korvex::clips::AllClips()) {
-        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), spec.file) == wanted.end()) {
+    for (const korvex::clips::ClipRecipe& recipe : korvex::clips::AllClips()) {
+        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), recipe.file) == wanted.end()) {
             continue;
         }
-        const std::string path = (folder / spec.file).string();
-        if (!korvex::clips::WriteAviFile(path, korvex::clips::MakeClip(spec))) {
+        const std::string path = (folder / recipe.file).string();
+        if (!korvex::clips::WriteAviFile(path, korvex::clips::MakeClip(recipe))) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             ++failures;
         }

@@ -364,12 +364,12 @@ Scene Type11()
 
 }  // namespace
 
-const std::vector<ClipSpec>& AllClips()
+const std::vector<ClipRecipe>& AllClips()
 {
-    static const std::vector<ClipSpec> clips = [] {
+    static const std::vector<ClipRecipe> clips = [] {
         const int ew = kElementClipWidth, eh = kElementClipHeight;
         const int aw = kAssemblyClipWidth, ah = kAssemblyClipHeight;
-        std::vector<ClipSpec> v = {
+        std::vector<ClipRecipe> v = {
             {"FS1.avi", ew, eh, 25.0, -30.0, AxialRing},     {"FS2.avi", ew, eh, 25.0, -30.0, RadialRing},
             {"FS3.avi", ew, eh, 25.0, -30.0, DiametricRing}, {"FS4.avi", ew, eh, 25.0, -30.0, Plate},
             {"FS5.avi", ew, eh, 30.0, -15.0, Segment},       {"FS6.avi", ew, eh, 30.0, -60.0, Trapezoid},
@@ -385,25 +385,25 @@ const std::vector<ClipSpec>& AllClips()
     return clips;
 }
 
-AviClip MakeClip(const ClipSpec& spec, int frames)
+AviClip MakeClip(const ClipRecipe& recipe, int frames)
 {
-    const Scene scene = spec.build();
-    const Framing framing = FitScene(scene, spec.width, spec.height, spec.elevationDeg);
+    const Scene scene = recipe.build();
+    const Framing framing = FitScene(scene, recipe.width, recipe.height, recipe.elevationDeg);
     std::vector<Image> images;
     images.reserve(static_cast<std::size_t>(frames));
     for (int k = 0; k < frames; ++k) {
         View view;
-        view.elevationDeg = spec.elevationDeg;
-        view.azimuthDeg = spec.startAzimuthDeg + 360.0 * k / frames;
-        images.push_back(Render(scene, view, framing, spec.width, spec.height));
+        view.elevationDeg = recipe.elevationDeg;
+        view.azimuthDeg = recipe.startAzimuthDeg + 360.0 * k / frames;
+        images.push_back(Render(scene, view, framing, recipe.width, recipe.height));
     }
     AviClip clip;
-    clip.width = spec.width;
-    clip.height = spec.height;
+    clip.width = recipe.width;
+    clip.height = recipe.height;
     clip.framesPerSecond = kClipFramesPerSecond;
     clip.palette = BuildPalette(images);
     for (const Image& img : images) {
-        clip.frames.push_back(EncodeRle8(MapToPalette(img, clip.palette), spec.width, spec.height));
+        clip.frames.push_back(EncodeRle8(MapToPalette(img, clip.palette), recipe.width, recipe.height));
     }
     return clip;
 }

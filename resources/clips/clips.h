@@ -22,7 +22,7 @@ inline constexpr int kAssemblyClipHeight = 291;
 inline constexpr int kClipFrames = 36;  // one turn, 10 degrees a frame
 inline constexpr int kClipFramesPerSecond = 10;
 
-struct ClipSpec {
+struct ClipRecipe {
     std::string file;  // "FS1.avi" ... "s11.avi"
     int width = 0;
     int height = 0;
@@ -32,9 +32,9 @@ struct ClipSpec {
 };
 
 // FS1 ... FS6 for the element shapes, S1 ... S9, s10, s11 for the assembly types.
-const std::vector<ClipSpec>& AllClips();
+const std::vector<ClipRecipe>& AllClips();
 
 // Renders one clip: frames, palette and run-length codes.
-AviClip MakeClip(const ClipSpec& spec, int frames = kClipFrames);
+AviClip MakeClip(const ClipRecipe& recipe, int frames = kClipFrames);
 
 }  // namespace korvex::clips

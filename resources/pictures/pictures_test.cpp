@@ -1,7 +1,13 @@
-// The main program's drawings: every bitmap and icon its windows name exists
-// at its nominal size, and each dimension picture labels exactly the input
-// boxes of its type.
+// The main program's drawings as one edition links them (KORVEX_PICTURES_LANGUAGE):
+// every bitmap and icon its windows name exists at its nominal size, each
+// dimension picture labels exactly the input boxes of its type, its words are
+// in the edition's language and every text stands whole inside the drawing.
+#include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -11,11 +17,16 @@
 #include <vector>
 
 #include "resources/pictures/picture_check.h"
+#include "resources/pictures/svg_language.h"
 #include "resources/pictures/svg_texts.h"
 
 namespace {
 
+using korvex::pictures::DrawingInLanguage;
 using korvex::pictures::ReadSvgTexts;
+using korvex::pictures::SvgText;
+
+const QString kLanguage = QStringLiteral(KORVEX_PICTURES_LANGUAGE);
 
 const auto* const kGui = ::testing::AddGlobalTestEnvironment(new korvex::pictures::GuiEnvironment);
 
@@ -76,6 +87,59 @@ TEST_P(WindowPicture, WritesInTheSansFont)
 {
     for (const auto& t : ReadSvgTexts(QString::fromStdString(GetParam().path))) {
         EXPECT_EQ(t.fontFamily, QStringLiteral("DejaVu Sans, sans-serif")) << t.text.toStdString();
+    }
+}
+
+// A word: two letters or more in a row. A symbol (d, D, F, r_beg, delta ...)
+// names a quantity and reads the same in every edition.
+bool HasWordIn(const QString& text, const char* letters)
+{
+    return text.contains(QRegularExpression(QString::fromLatin1("[%1]{2,}").arg(QLatin1String(letters))));
+}
+
+TEST_P(WindowPicture, WordsAreInTheEditionsLanguage)
+{
+    for (const auto& t : ReadSvgTexts(QString::fromStdString(GetParam().path))) {
+        if (t.cssClass != QLatin1String("note")) {
+            continue;
+        }
+        if (kLanguage == QLatin1String("ru")) {
+            EXPECT_FALSE(HasWordIn(t.text, "A-Za-z")) << "an English word: " << t.text.toStdString();
+        } else {
+            EXPECT_FALSE(HasWordIn(t.text, "\\x{0400}-\\x{04FF}")) << "a Russian word: " << t.text.toStdString();
+        }
+    }
+}
+
+// Where a text is drawn: its line's box in the drawing's pixels, measured
+// with the font the drawing names.
+QRectF TextBox(const SvgText& t)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(static_cast<int>(t.fontSize));
+    font.setItalic(t.italic);
+    const QFontMetricsF metrics(font);
+    const double width = metrics.horizontalAdvance(t.text);
+    const double left = t.anchor == QLatin1String("middle") ? t.x - width / 2
+                        : t.anchor == QLatin1String("end")  ? t.x - width
+                                                            : t.x;
+    return {left, t.y - metrics.ascent(), width, metrics.ascent() + metrics.descent()};
+}
+
+TEST_P(WindowPicture, EveryTextStandsWholeInsideTheDrawingAndApartFromTheOthers)
+{
+    const Picture& p = GetParam();
+    const auto texts = ReadSvgTexts(QString::fromStdString(p.path));
+    const QRectF drawing(0, 0, p.width, p.height);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QRectF box = TextBox(texts[i]);
+        EXPECT_TRUE(drawing.contains(box))
+            << '"' << texts[i].text.toStdString() << "\" reaches out of the drawing: " << box.left() << ".."
+            << box.right() << " x " << box.top() << ".." << box.bottom();
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            EXPECT_FALSE(box.intersects(TextBox(texts[j])))
+                << '"' << texts[i].text.toStdString() << "\" and \"" << texts[j].text.toStdString() << "\" overlap";
+        }
     }
 }
 
@@ -180,7 +244,90 @@ TEST(ElementPictures, ShowTheirCoordinateAxes)
     }
 }
 
+// ---- drawings of both languages ----------------------------------------------------
+
+// Every word a drawing holds in English it holds in Russian too: each switch
+// between languages offers a Russian choice and the fallback.
+TEST(BilingualDrawings, OfferEachWordInBothLanguages)
+{
+    const QDir sources(QStringLiteral(KORVEX_PICTURES_SOURCE_DIR));
+    const QStringList drawings = sources.entryList({QStringLiteral("*.svg")}, QDir::Files);
+    ASSERT_FALSE(drawings.isEmpty());
+    for (const QString& name : drawings) {
+        QFile file(sources.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray svg = file.readAll();
+        std::multiset<QString> notes[2];
+        std::multiset<QString> symbols[2];
+        int k = 0;
+        for (const char* language : {"en", "ru"}) {
+            const QByteArray drawn = DrawingInLanguage(svg, QString::fromLatin1(language));
+            ASSERT_FALSE(drawn.isEmpty()) << name.toStdString();
+            for (const auto& t : korvex::pictures::SvgTextsOf(drawn)) {
+                (t.cssClass == QLatin1String("note") && t.text.size() > 1 ? notes : symbols)[k].insert(t.text);
+            }
+            ++k;
+        }
+        EXPECT_EQ(notes[0].size(), notes[1].size()) << name.toStdString() << ": a word without its translation";
+        EXPECT_EQ(symbols[0], symbols[1]) << name.toStdString() << ": symbols read the same in both editions";
+        if (!notes[0].empty()) {
+            EXPECT_NE(notes[0], notes[1]) << name.toStdString();
+        }
+    }
+}
+
+struct LanguageCase {
+    const char* name;
+    const char* language;
+    const char* svg;
+    const char* drawn;  // what remains, blanks between elements aside
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DrawingLanguage : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(DrawingLanguage, KeepsTheFirstChoiceOfTheLanguage)
+{
+    const LanguageCase& c = GetParam();
+    QString error;
+    QString drawn = QString::fromUtf8(DrawingInLanguage(QByteArray(c.svg), QString::fromLatin1(c.language), &error));
+    drawn = drawn.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><")).trimmed();
+    EXPECT_EQ(drawn.toStdString(), std::string(c.drawn)) << error.toStdString();
+    EXPECT_EQ(error.isEmpty(), !drawn.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawingLanguage,
+    ::testing::Values(
+        LanguageCase{"RussianChoice", "ru",
+                     "<svg><switch>\n<text systemLanguage=\"ru\" x=\"1\">магнит</text>\n<text x=\"2\">magnet</text>\n"
+                     "</switch></svg>",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><svg><text x=\"1\">магнит</text></svg>"},
+        LanguageCase{"FallbackForEnglish", "en",
+                     "<svg><switch><text systemLanguage=\"ru\">магнит</text><text>magnet</text></switch></svg>",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><svg><text>magnet</text></svg>"},
+        LanguageCase{"TagWithRegion", "ru",
+                     "<svg><switch><g systemLanguage=\"en-GB, ru-RU\"><text>a</text></g><text>b</text></switch></svg>",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><svg><g><text>a</text></g></svg>"},
+        LanguageCase{"OnlyTheFirstMatch", "ru",
+                     "<svg><switch><text>first</text><text systemLanguage=\"ru\">second</text></switch></svg>",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><svg><text>first</text></svg>"},
+        LanguageCase{"ConditionOutsideASwitch", "en",
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\"><!-- note --><text systemLanguage=\"ru\">магнит</text>"
+                     "<rect width=\"1\"/></svg>",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><svg xmlns=\"http://www.w3.org/2000/svg\"><!-- note "
+                     "--><rect width=\"1\"/></svg>"},
+        LanguageCase{"NoChoiceLeft", "ru", "<svg><switch><text systemLanguage=\"de\">Magnet</text></switch></svg>",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><svg/>"},
+        LanguageCase{"NotXml", "ru", "<svg><switch></svg>", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- help paragraphs ------------------------------------------------------------
+#ifdef KORVEX_HELP_DIR
 
 // The paragraph of each type in the help's geometry fragment names every input
 // box of the type.
@@ -240,5 +387,7 @@ TEST(HelpGeometry, EachTypeParagraphNamesAllItsInputs)
         }
     }
 }
+
+#endif
 
 }  // namespace
