@@ -52,7 +52,7 @@ void FormatLine(std::string& line, const FieldTableSet& t, const TableValues& da
     *out++ = '\t';
     for (std::int32_t i = 0; i < n1; ++i) {
         const float value = data[static_cast<std::size_t>(i) * stride + j];
-        out = WriteTableNumber(out, value * t.Md);
+        out = WriteTableNumber(out, FieldStrength(value, t.Md));
         *out++ = '\t';
     }
     line.resize(static_cast<std::size_t>(out - line.data()));
