@@ -65,6 +65,26 @@ TEST(GridValueTest, IsBegPlusStepTimesKInSinglePrecision)
     }
 }
 
+TEST(FieldStrengthTest, IsTheSinglePrecisionProductOrNoValue)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float largest = std::numeric_limits<float>::max();
+    for (const float value : {0.0f, -0.0f, 0.24794f, -1.0f / 3.0f, 1.59201e37f, 1e-40f}) {
+        for (const float Md : {0.0f, 1112.32f, -3.5f, 1e-3f}) {
+            const float product = value * Md;
+            if (std::isfinite(product)) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(FieldStrength(value, Md)),
+                          std::bit_cast<std::uint32_t>(product));
+            }
+        }
+    }
+    EXPECT_TRUE(std::isnan(FieldStrength(1.59201e37f, 1112.32f))) << "beyond single precision";
+    EXPECT_TRUE(std::isnan(FieldStrength(-1.59201e37f, 1112.32f)));
+    EXPECT_TRUE(std::isnan(FieldStrength(largest, 2.0f)));
+    EXPECT_EQ(FieldStrength(largest, 1.0f), largest);
+    EXPECT_TRUE(std::isnan(FieldStrength(nan, 1000.0f))) << "a cell without a value has none";
+}
+
 TEST(FieldTableSetTest, RowIOfATableStartsAtValueITimesNAlloc2)
 {
     FieldTableSet t;

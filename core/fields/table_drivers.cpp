@@ -53,7 +53,7 @@ std::size_t FormatLine(char* const out, const FieldTableSet& t, const TableValue
     *end++ = '\t';
     for (std::int32_t i = 0; i < n1; ++i) {
         const float value = data[static_cast<std::size_t>(i) * stride + j];
-        end = WriteTableNumber(end, value * t.Md);
+        end = WriteTableNumber(end, FieldStrength(value, t.Md));
         *end++ = '\t';
     }
     *end++ = '\r';
