@@ -1,8 +1,9 @@
 // The tables window opening on a large calculation: a plate on a grid of
 // 3163 x 3163 points (10^7 cells per table, 120 MB of tables), shown and
-// drawn once. The window reads the calculation's shared snapshot; what it
-// adds beyond it is reported as the counter window_MB (resident memory after
-// the window is drawn, less before it opened).
+// drawn once; and on the narrowest grids, two values on one axis and
+// millions on the other. The window reads the calculation's shared snapshot;
+// what it adds beyond it is reported as the counter window_MB (resident
+// memory after the window is drawn, less before it opened).
 #include "core/fields/field_kernels.h"
 #include "core/fields/field_tables.h"
 #include "dialogkit/dialog.h"
@@ -86,10 +87,31 @@ double ResidentMegabytes()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
-void BM_OpenTablesWindow(benchmark::State& state)
+// `n1` x `n2` points of a trapezoid's three tables, axes in steps of 0.0001.
+std::shared_ptr<const korvex::FieldTableSet> StripeTables(std::int32_t n1, std::int32_t n2)
 {
-    static const std::shared_ptr<const korvex::FieldTableSet> tables = PlateTables();
-    CalculatedElementDlg owner(4, tables);
+    auto t = std::make_shared<korvex::FieldTableSet>();
+    t->nAlloc1 = t->nAxis1 = n1;
+    t->nAlloc2 = t->nAxis2 = n2;
+    const auto cells = static_cast<std::size_t>(n1) * static_cast<std::size_t>(n2);
+    t->pHrData.assign(cells, 0.25f);
+    t->pHzData.assign(cells, -0.5f);
+    t->pHfiData.assign(cells, 1.5f);
+    t->pAxis1.resize(static_cast<std::size_t>(n1));
+    t->pAxis2.resize(static_cast<std::size_t>(n2));
+    for (std::int32_t k = 0; k < n1; ++k) {
+        t->pAxis1[static_cast<std::size_t>(k)] = korvex::GridValue(-1000.0f, 0.0001f, k);
+    }
+    for (std::int32_t k = 0; k < n2; ++k) {
+        t->pAxis2[static_cast<std::size_t>(k)] = korvex::GridValue(-1000.0f, 0.0001f, k);
+    }
+    t->Md = 7000.0f;
+    return t;
+}
+
+void OpenTablesWindow(benchmark::State& state, int type, const std::shared_ptr<const korvex::FieldTableSet>& tables)
+{
+    CalculatedElementDlg owner(type, tables);
     double added = 0.0;
     for (auto _ : state) {
         const double before = ResidentMegabytes();
@@ -104,7 +126,27 @@ void BM_OpenTablesWindow(benchmark::State& state)
     state.counters["window_MB"] = added;
 }
 
+void BM_OpenTablesWindow(benchmark::State& state)
+{
+    static const std::shared_ptr<const korvex::FieldTableSet> tables = PlateTables();
+    OpenTablesWindow(state, 4, tables);
+}
+
+// range(0) x range(1) points.
+void BM_OpenTablesWindowOnAStripe(benchmark::State& state)
+{
+    OpenTablesWindow(
+        state, 6, StripeTables(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))));
+}
+
 BENCHMARK(BM_OpenTablesWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenTablesWindowOnAStripe)
+    ->ArgNames({"columns", "rows"})
+    ->Args({2000000, 2})
+    ->Args({2, 2000000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 

@@ -33,3 +33,10 @@ function(korvex_add_gtest)
   gtest_discover_tests(${ARG_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
+
+# korvex_installed(<target>...): the targets whose outputs `cmake --install`
+# puts into the folder. The target korvex_dist builds these and what they
+# need, none of the tests (scripts/run); every install() names its target here.
+function(korvex_installed)
+  set_property(GLOBAL APPEND PROPERTY KORVEX_INSTALLED_TARGETS ${ARGN})
+endfunction()

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -155,19 +156,65 @@ void TipWhenCut(QLineEdit& edit)
     RefreshCutTip(edit);
 }
 
-ListView::ListView(bool singleSelection, QWidget* parent) : QTreeView(parent), m_items(new QStandardItemModel(this))
+// Draws the rows the program selected as selected rows.
+class ListView::RowDelegate : public QStyledItemDelegate {
+public:
+    explicit RowDelegate(ListView* list) : QStyledItemDelegate(list), m_list(list) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_list->m_programSelection && m_list->m_programSelection(index.row())) {
+            option->state |= QStyle::State_Selected;
+        }
+    }
+
+private:
+    const ListView* m_list;
+};
+
+ListView::ListView(bool singleSelection, QWidget* parent) : QTableView(parent), m_items(new QStandardItemModel(this))
 {
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setItemDelegate(new RowDelegate(this));
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(singleSelection ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
-    header()->setStretchLastSection(false);
-    header()->setSectionsMovable(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setModel(m_items);
     WatchUserSelection();
+    FitRowHeight();
+}
+
+ListView::~ListView() = default;
+
+void ListView::FitRowHeight()
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("0");
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
+}
+
+bool ListView::event(QEvent* event)
+{
+    const bool handled = QTableView::event(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        FitRowHeight();
+    }
+    return handled;
 }
 
 int ListView::InsertColumn(int position, const QString& header, ColumnAlign align, int width)
@@ -280,17 +327,6 @@ bool ListView::IsItemSelected(int row) const
         return m_programSelection(row);
     }
     return selectionModel()->isRowSelected(row);
-}
-
-void ListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    if (m_programSelection && m_programSelection(index.row())) {
-        QStyleOptionViewItem selected = option;
-        selected.state |= QStyle::State_Selected;
-        QTreeView::drawRow(painter, selected, index);
-        return;
-    }
-    QTreeView::drawRow(painter, option, index);
 }
 
 DrawingArea::DrawingArea(bool centerImage, QWidget* parent) : QFrame(parent), m_centerImage(centerImage) {}

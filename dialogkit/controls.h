@@ -9,7 +9,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QStandardItemModel>
-#include <QTreeView>
+#include <QHeaderView>
+#include <QTableView>
 #include <QValidator>
 
 #include <functional>
@@ -79,13 +80,18 @@ void TipWhenCut(QLineEdit& edit);
 // It holds its rows itself (InsertColumn, InsertItem, SetItemText), or it
 // shows a model the program gives it (SetModel), like the platform's
 // owner-data list: the list asks for a cell's text only when it draws the
-// cell, so a model of millions of cells costs nothing until it is looked at.
-// The read functions (ColumnHeader, GetItemText, ...) read either.
+// cell, so a model of millions of cells costs nothing until it is looked at
+// (a row costs the list a few bytes, a column likewise). The read functions
+// (ColumnHeader, GetItemText, ...) read either.
 enum class ColumnAlign { Left, Center, Right };
-class ListView : public QTreeView {
+class ListView : public QTableView {
     Q_OBJECT
 public:
     explicit ListView(bool singleSelection, QWidget* parent = nullptr);
+    ~ListView() override;
+
+    // The column headers.
+    [[nodiscard]] QHeaderView* header() const { return horizontalHeader(); }
 
     // --- The list's own rows (ignored while it shows a model) ---
     // Inserts a column at `position` (0 = first), `width` pixels wide.
@@ -111,10 +117,13 @@ public:
     [[nodiscard]] bool IsItemSelected(int row) const;
 
 protected:
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool event(QEvent* event) override;
 
 private:
+    class RowDelegate;
     void WatchUserSelection();
+    // Rows are one line of the list's font, whatever their cells hold.
+    void FitRowHeight();
 
     QStandardItemModel* m_items = nullptr;  // the own rows; null while a model is shown
     std::function<bool(int)> m_programSelection;

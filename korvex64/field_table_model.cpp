@@ -1,5 +1,6 @@
 #include "korvex64/field_table_model.h"
 
+#include "core/fields/parallel_grid.h"
 #include "korvex64/number_texts.h"
 
 #include <QSize>
@@ -55,34 +56,65 @@ constexpr std::int32_t OrderKey(std::int32_t bits)
     return bits ^ ((bits >> 31) & 0x7FFFFFFF);
 }
 
-Extremes ExtremesOf(std::span<const float> values, float scale)
-{
-    // One pass of integer comparisons without branches (tables hold
-    // millions of cells); values without a finite product are looked up
-    // only where the pass met one.
-    constexpr std::int32_t kExponent = 0x7F800000;
+// Extremes as order keys while they are gathered.
+struct Keys {
     std::int32_t low = std::numeric_limits<std::int32_t>::max();
     std::int32_t high = std::numeric_limits<std::int32_t>::min();
     std::uint32_t nonFinite = 0;
+};
+
+Keys KeysOf(std::span<const float> values, float scale, Keys keys)
+{
+    // One pass of integer comparisons without branches (tables hold
+    // millions of cells).
+    constexpr std::int32_t kExponent = 0x7F800000;
     for (const float value : values) {
         const auto bits = std::bit_cast<std::int32_t>(value * scale);
         const bool finite = (bits & kExponent) != kExponent;
         const std::int32_t key = OrderKey(bits);
-        low = std::min(low, finite ? key : std::numeric_limits<std::int32_t>::max());
-        high = std::max(high, finite ? key : std::numeric_limits<std::int32_t>::min());
-        nonFinite += finite ? 0u : 1u;
+        keys.low = std::min(keys.low, finite ? key : std::numeric_limits<std::int32_t>::max());
+        keys.high = std::max(keys.high, finite ? key : std::numeric_limits<std::int32_t>::min());
+        keys.nonFinite += finite ? 0u : 1u;
+    }
+    return keys;
+}
+
+// `columns` spans of values: the extremes of them all; values without a
+// finite product are looked up only in spans where the pass met one.
+template <class Columns>
+Extremes ExtremesOf(const Columns& columns, std::size_t count, float scale)
+{
+    // Spans are shared out among the cores in slices; each slice gathers its own keys.
+    constexpr std::size_t kSlice = 64;
+    std::vector<Keys> slices((count + kSlice - 1) / kSlice);
+    const auto gather = [&](std::size_t s) {
+        Keys keys;
+        for (std::size_t c = s * kSlice; c < std::min(count, (s + 1) * kSlice); ++c) {
+            keys = KeysOf(columns(c), scale, keys);
+        }
+        slices[s] = keys;
+    };
+    if (slices.size() > 1) {
+        korvex::ParallelFor(slices.size(), korvex::DefaultThreadCount(), gather);
+    } else if (!slices.empty()) {
+        gather(0);
+    }
+    Keys all;
+    for (const Keys& keys : slices) {
+        all.low = std::min(all.low, keys.low);
+        all.high = std::max(all.high, keys.high);
+        all.nonFinite += keys.nonFinite;
     }
     Extremes e;
-    e.finite = low <= high;
-    e.low = std::bit_cast<float>(OrderKey(low));
-    e.high = std::bit_cast<float>(OrderKey(high));
-    if (nonFinite == 0) {
-        return e;
-    }
-    for (const float value : values) {
-        const float product = value * scale;
-        if (!std::isfinite(product)) {
-            e.nonFinite[std::isnan(product) ? 2 : product > 0.0f ? 0 : 1] = value;
+    e.finite = all.low <= all.high;
+    e.low = std::bit_cast<float>(OrderKey(all.low));
+    e.high = std::bit_cast<float>(OrderKey(all.high));
+    for (std::size_t c = 0; c < count && all.nonFinite != 0; ++c) {
+        for (const float value : columns(c)) {
+            const float product = value * scale;
+            if (!std::isfinite(product)) {
+                e.nonFinite[std::isnan(product) ? 2 : product > 0.0f ? 0 : 1] = value;
+            }
         }
     }
     return e;
@@ -144,10 +176,11 @@ QVariant FieldTableModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     case Qt::SizeHintRole:
-        if (static_cast<std::size_t>(index.column()) < m_cellWidths.size()) {
-            return QSize(m_cellWidths[static_cast<std::size_t>(index.column())], m_cellHeight);
+        if (m_cellWidths.empty()) {
+            return {};
         }
-        return {};
+        return QSize(m_cellWidths[std::min(static_cast<std::size_t>(index.column()), m_cellWidths.size() - 1)],
+                     m_cellHeight);
     default:
         return {};
     }
@@ -182,19 +215,27 @@ Qt::ItemFlags FieldTableModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-QStringList FieldTableModel::WidestTextCandidates(int column) const
+QStringList FieldTableModel::WidestTextCandidates(int first, int last) const
 {
-    if (column < 0 || column >= m_columns || m_rows == 0) {
+    first = std::max(first, 0);
+    last = std::min(last, m_columns - 1);
+    if (first > last || m_rows == 0) {
         return {};
     }
-    if (column == 0) {
-        const auto labels = std::span<const float>(m_tables->pAxis2.data(), static_cast<std::size_t>(m_rows));
-        const Extremes e = ExtremesOf(labels, 1.0f);
-        return {AxisLabelText(e.low), AxisLabelText(e.high)};
+    QStringList candidates;
+    if (first == 0) {
+        const auto labels = [this](std::size_t) {
+            return std::span<const float>(m_tables->pAxis2.data(), static_cast<std::size_t>(m_rows));
+        };
+        const Extremes e = ExtremesOf(labels, 1, 1.0f);
+        candidates << AxisLabelText(e.low) << AxisLabelText(e.high);
+        if (++first > last) {
+            return candidates;
+        }
     }
     const float md = m_tables->Md;
-    const Extremes e = ExtremesOf(Column(column), md);
-    QStringList candidates;
+    const auto columns = [this, first](std::size_t c) { return Column(first + static_cast<int>(c)); };
+    const Extremes e = ExtremesOf(columns, static_cast<std::size_t>(last - first + 1), md);
     if (e.finite) {
         // A finite product is written as the cell writes it.
         candidates << ResultText(e.low) << ResultText(e.high);
@@ -205,6 +246,22 @@ QStringList FieldTableModel::WidestTextCandidates(int column) const
         }
     }
     return candidates;
+}
+
+QStringList FieldTableModel::WidestHeaderCandidates(int first, int last) const
+{
+    first = std::max(first, 1);
+    last = std::min(last, m_columns - 1);
+    if (first > last) {
+        return {};
+    }
+    // The axis values' "%.1f", or exponent form, is longest at the extremes.
+    const auto axis = [this, first, last](std::size_t) {
+        return std::span<const float>(m_tables->pAxis1.data() + (first - 1),
+                                      static_cast<std::size_t>(last - first + 1));
+    };
+    const Extremes e = ExtremesOf(axis, 1, 1.0f);
+    return {AxisHeaderText(e.low), AxisHeaderText(e.high)};
 }
 
 }  // namespace korvex64

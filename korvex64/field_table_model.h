@@ -35,16 +35,20 @@ public:
     // The set the model reads.
     [[nodiscard]] const korvex::FieldTableSet* Tables() const { return m_tables.get(); }
 
-    // The texts among which a column's widest lies: those of its smallest
-    // and its largest value (the digits of "%f" grow with the magnitude, and
-    // a minus sign only below zero) and one of each text a cell without a
-    // finite value shows. One pass over the column's values; nothing else
-    // is formatted.
-    [[nodiscard]] QStringList WidestTextCandidates(int column) const;
+    // The texts among which the widest cell of columns `first` to `last`
+    // lies: those of their smallest and their largest value (the digits of
+    // "%f" grow with the magnitude, and a minus sign only below zero) and one
+    // of each text a cell without a finite value shows. One pass over the
+    // values, on all cores; nothing else is formatted.
+    [[nodiscard]] QStringList WidestTextCandidates(int first, int last) const;
+    [[nodiscard]] QStringList WidestTextCandidates(int column) const { return WidestTextCandidates(column, column); }
+    // Likewise the headers of columns `first` to `last` (1 and above).
+    [[nodiscard]] QStringList WidestHeaderCandidates(int first, int last) const;
 
-    // The size every cell of a column asks for: the width its widest text
-    // needs and the height of one line (a view otherwise measures a cell's
-    // text for its size, and a row of thousands of cells costs that many).
+    // The size every cell asks for: the width its column's widest text needs
+    // (`columnWidths` by column, the last one for every column after it) and
+    // the height of one line; a view otherwise measures a cell's text for its
+    // size, and a row of thousands of cells costs that many.
     void SetCellSizes(std::vector<int> columnWidths, int height);
 
 private:
@@ -57,7 +61,7 @@ private:
     int m_rows = 0;                   // nAxis2
     int m_columns = 0;                // nAxis1 + 1
     QString m_corner;
-    std::vector<int> m_cellWidths;  // by column; empty: the view measures
+    std::vector<int> m_cellWidths;  // by column, the last for the rest; empty: the view measures
     int m_cellHeight = 0;
 };
 

@@ -140,7 +140,7 @@ TEST_F(GraphPixels, CurveAndOperatingPointAreRed)
     params.a = params.h1 = params.h11 = 2.0f;
     korvex::AssemblyResults results;
     korvex::MaterialRecord record;
-    korvex::CalculateAssembly(3, params, Catalogue(), 0, record, results);
+    ASSERT_TRUE(korvex::CalculateAssembly(3, params, Catalogue(), 0, record, results));
     const QImage image = Render({3, record, results.H_pm, results.B_pm});
 
     korvex::MaterialRecord b = record;

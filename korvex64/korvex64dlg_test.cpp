@@ -176,6 +176,24 @@ TEST_F(MainWindowTest, HelpFileHoldsTheTopicsTheWindowsOpen)
     EXPECT_TRUE(capture.messages().empty());
 }
 
+// The help sends the user to the window menu the way every desktop leaves
+// to the program, and says where the tables' values are not to be trusted.
+TEST_F(MainWindowTest, HelpNamesTheRightClickFirstAndTheTablesAccuracy)
+{
+    dlgkit::MessageCapture capture;
+    ASSERT_TRUE(dlgkit::HtmlHelp(main.get(), QString()));
+    const QString index = dlgkit::CurrentHelpWindow()->Browser()->toPlainText().simplified();
+    const auto rightClick = index.indexOf(QStringLiteral("right-click the window's background"));
+    EXPECT_GE(rightClick, 0);
+    EXPECT_LT(rightClick, index.indexOf(QStringLiteral("Alt+Space")));
+    ASSERT_TRUE(dlgkit::HtmlHelp(main.get(), QStringLiteral("tables_and_files.htm")));
+    const QString tables = dlgkit::CurrentHelpWindow()->Browser()->toPlainText().simplified();
+    for (const char* fact : {"How accurate the values are", "0.1\u20131 %", "r > D/2", "Hx and Hy", "0.01 rad"}) {
+        EXPECT_TRUE(tables.contains(QString::fromUtf8(fact))) << fact;
+    }
+    EXPECT_TRUE(capture.messages().empty());
+}
+
 TEST_F(MainWindowTest, MissingHelpFileGivesTheWarningAndChangesNothing)
 {
     dlgkit::MessageCapture capture;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -64,37 +65,66 @@ private:
     QHash<QString, int> m_measured;
 };
 
-// Sizes the list's columns: each as wide as the template's columns in this
-// desktop's font, and wider where its header or its widest cell needs it;
-// the model then answers every cell's size from its column. The columns'
-// values are scanned on all cores; texts are measured here.
-void SizeColumns(dlgkit::ListView& list, FieldTableModel& model, int columnWidth)
+// Tables of up to this many columns have each column sized on its own;
+// wider ones (millions of columns on a fine axis) give every value column
+// the width of the widest cell of them all, found in one pass.
+constexpr int kColumnsSizedOneByOne = 10000;
+
+// The columns' widths of a list: `base` for every column, and the others.
+struct ColumnWidths {
+    int base = 0;
+    std::vector<std::pair<int, int>> wider;  // column, width
+    std::vector<int> cells;                  // what each column's cells need; the last for the rest
+};
+
+// Each column as wide as the template's columns in this desktop's font,
+// and wider where its header or its widest cell needs it. The values are
+// scanned on all cores; the texts are measured here.
+ColumnWidths SizeColumns(const dlgkit::ListView& list, const FieldTableModel& model, int templateWidth)
 {
-    const auto columns = static_cast<std::size_t>(model.columnCount());
-    std::vector<QStringList> candidates(columns);
-    korvex::ParallelFor(columns, korvex::DefaultThreadCount(),
-                        [&](std::size_t c) { candidates[c] = model.WidestTextCandidates(static_cast<int>(c)); });
     TextWidth cells(list.font());
     TextWidth headers(list.header()->font());
     // The item and header frames the style draws around a text.
     const int cellMargin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
     const int headerMargin = 2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list.header()) + 2;
-    std::vector<int> cellWidths(columns, 0);
-    for (std::size_t c = 0; c < columns; ++c) {
-        for (const QString& text : candidates[c]) {
-            cellWidths[c] = std::max(cellWidths[c], cells(text) + cellMargin);
+    const auto need = [&](const QStringList& cellTexts, const QStringList& headerTexts, int& cellWidth) {
+        cellWidth = 0;
+        for (const QString& text : cellTexts) {
+            cellWidth = std::max(cellWidth, cells(text) + cellMargin);
         }
-        const int column = static_cast<int>(c);
-        const int header = headers(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) + headerMargin;
-        if (const int width = std::max({columnWidth, header, cellWidths[c]}); width != columnWidth) {
-            list.setColumnWidth(column, width);
+        int width = std::max(templateWidth, cellWidth);
+        for (const QString& text : headerTexts) {
+            width = std::max(width, headers(text) + headerMargin);
+        }
+        return width;
+    };
+    const int columns = model.columnCount();
+    ColumnWidths widths{templateWidth,
+                        {},
+                        std::vector<int>(static_cast<std::size_t>(columns > kColumnsSizedOneByOne ? 2 : columns), 0)};
+    if (columns > kColumnsSizedOneByOne) {
+        const QString corner = model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int label = need(model.WidestTextCandidates(0), {corner}, widths.cells[0]);
+        // The view's pixels are counted in an int: so many columns may need
+        // to be cut at the width that still fits.
+        const int fits = (std::numeric_limits<int>::max() - label) / (columns - 1);
+        widths.base = std::min(need(model.WidestTextCandidates(1, columns - 1),
+                                    model.WidestHeaderCandidates(1, columns - 1), widths.cells[1]),
+                               fits);
+        widths.wider.emplace_back(0, label);
+        return widths;
+    }
+    std::vector<QStringList> candidates(static_cast<std::size_t>(columns));
+    korvex::ParallelFor(candidates.size(), korvex::DefaultThreadCount(),
+                        [&](std::size_t c) { candidates[c] = model.WidestTextCandidates(static_cast<int>(c)); });
+    for (int c = 0; c < columns; ++c) {
+        const auto k = static_cast<std::size_t>(c);
+        const QString header = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (const int width = need(candidates[k], {header}, widths.cells[k]); width != templateWidth) {
+            widths.wider.emplace_back(c, width);
         }
     }
-    if (model.rowCount() > 0) {
-        // One line of the list's font: the label cell's height is every cell's.
-        const int height = list.sizeHintForIndex(model.index(0, 0)).height();
-        model.SetCellSizes(std::move(cellWidths), height);
-    }
+    return widths;
 }
 
 }  // namespace
@@ -181,11 +211,19 @@ void CMultiDlg::FillList(dlgkit::ListView* list, int table, const QString& corne
     }
     auto model = std::make_unique<FieldTableModel>(m_tables, table, corner);
     FieldTableModel& shown = *model;
-    const int columnWidth = dlgkit::TemplatePixelsX(kColumnWidth, GetBaseUnits());
-    list->header()->setDefaultSectionSize(columnWidth);
+    ColumnWidths widths = SizeColumns(*list, shown, dlgkit::TemplatePixelsX(kColumnWidth, GetBaseUnits()));
+    // The columns are made at the base width; only the others are resized.
+    list->header()->setDefaultSectionSize(widths.base);
     list->SetModel(std::move(model));
     list->SetRowsSelected([](int row) { return row % 2 == 0; });
-    SizeColumns(*list, shown, columnWidth);
+    for (const auto& [column, width] : widths.wider) {
+        list->setColumnWidth(column, width);
+    }
+    if (shown.rowCount() > 0) {
+        // One line of the list's font: the label cell's height is every cell's.
+        const int height = list->sizeHintForIndex(shown.index(0, 0)).height();
+        shown.SetCellSizes(std::move(widths.cells), height);
+    }
 }
 
 void CMultiDlg::OnHelp()

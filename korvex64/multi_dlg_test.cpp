@@ -181,6 +181,31 @@ TEST_F(TablesWindowTest, ColumnsWidenForTheirWidestCellOnly)
     }
 }
 
+TEST_F(TablesWindowTest, ATableOfManyColumnsGivesThemAllTheWidthOfItsWidestCell)
+{
+    // 20 001 columns of two rows; one cell far wider than the others.
+    korvex::FieldTableSet t;
+    t.nAlloc1 = t.nAxis1 = 20001;
+    t.nAlloc2 = t.nAxis2 = 2;
+    t.pAxis1.resize(20001);
+    for (int k = 0; k < 20001; ++k) {
+        t.pAxis1[static_cast<std::size_t>(k)] = korvex::GridValue(-1.0f, 0.0001f, k);
+    }
+    t.pAxis2 = {0.0f, 1.0f};
+    t.pHrData.assign(40002, 0.25f);
+    t.pHrData[12345] = -3.0e30f;
+    t.pHzData = t.pHrData;
+    t.Md = 1000.0f;
+    owner.Set(1, std::move(t));
+    ASSERT_TRUE(dlg.Create());
+    const int base = dlgkit::TemplatePixelsX(80, dlg.GetBaseUnits());
+    test::ExpectCellsFit(List(0), base, "many columns");
+    const int wide = List(0)->columnWidth(1);
+    EXPECT_GT(wide, 2 * base);
+    EXPECT_EQ(List(0)->columnWidth(20001), wide);
+    EXPECT_EQ(List(0)->columnWidth(0), base) << "the row labels have their own";
+}
+
 TEST_F(TablesWindowTest, OkEscAndTheCloseBoxCloseButEnterDoesNot)
 {
     Open(1);

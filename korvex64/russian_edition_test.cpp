@@ -339,6 +339,15 @@ TEST_F(RussianEditionTest, HelpFileHoldsEveryTopicInRussian)
                       TextId::InsufficientData}) {
         EXPECT_TRUE(index.contains(Text(id))) << Text(id).toStdString();
     }
+    const QString oneLine = index.simplified();
+    const auto rightClick = oneLine.indexOf(QStringLiteral("щёлкните правой кнопкой мыши по свободному месту окна"));
+    EXPECT_GE(rightClick, 0);
+    EXPECT_LT(rightClick, oneLine.indexOf(QStringLiteral("Alt+Пробел")));
+    ASSERT_TRUE(dlgkit::HtmlHelp(main.get(), QStringLiteral("tables_and_files.htm")));
+    const QString tables = dlgkit::CurrentHelpWindow()->Browser()->toPlainText().simplified();
+    for (const char* fact : {"Точность значений", "0,1\u20131 %", "r > D/2", "Hx и Hy", "0,01 рад"}) {
+        EXPECT_TRUE(tables.contains(QString::fromUtf8(fact))) << fact;
+    }
 }
 
 TEST(RussianStartUp, InitInstanceRunsTheRussianMainWindow)

@@ -200,8 +200,10 @@ bool CSType1Dlg::Calculate(korvex::AssemblyResults& results, korvex::MaterialRec
         }
     } else if (m_nType == 11) {
         korvex::CalculateAttractionForce(m_params, catalogue, m_nMaterial, material, results);
-    } else {
-        korvex::CalculateAssembly(m_nType, m_params, catalogue, m_nMaterial, material, results);
+    } else if (!korvex::CalculateAssembly(m_nType, m_params, catalogue, m_nMaterial, material, results)) {
+        // The load line meets the curve nowhere in the second quadrant.
+        dlgkit::ShowMessage(this, Text(TextId::CantPerformCalculation), dlgkit::MessageIcon::Error);
+        return false;
     }
     // Sizes that pass every rule may still be too large for single precision.
     for (const ResultBox& box : ResultBoxes(m_nType)) {

@@ -47,6 +47,17 @@ protected:
         return texts;
     }
     static QString F(float value) { return QString::asprintf("%f", static_cast<double>(value)); }
+    // After a refused calculation: "Graph" as it was, and a graph opened now
+    // shows the last successful calculation.
+    static void ExpectGraphOfTheLastSuccess(CSType1Dlg* dlg, const korvex::AssemblyResults& good)
+    {
+        EXPECT_TRUE(dlg->IsItemEnabled(IDC_GRAPH)) << "Graph stays as it was";
+        float H = 0;
+        float B = 0;
+        dlg->GetOperatingPoint(&H, &B);
+        EXPECT_EQ(H, good.H_pm) << "a graph shows the last successful calculation";
+        EXPECT_EQ(B, good.B_pm);
+    }
 };
 
 struct TypeLayout {
@@ -249,14 +260,43 @@ TEST_F(AssemblyDialogTest, TypeTenWithoutAnOperatingPointSaysSoAndShowsNoStaleNu
     Calculate(dlg);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(ResultTexts(dlg), std::vector<QString>(6)) << "the last results belong to other sizes";
-    EXPECT_TRUE(dlg->IsItemEnabled(IDC_GRAPH)) << "Graph stays as it was";
-    float H = 0;
-    float B = 0;
-    dlg->GetOperatingPoint(&H, &B);
-    EXPECT_EQ(H, good.H_pm) << "a graph shows the last successful calculation";
-    EXPECT_EQ(B, good.B_pm);
+    ExpectGraphOfTheLastSuccess(dlg, good);
     EXPECT_EQ(dlg->Params().DpN, goodParams.DpN);
     EXPECT_EQ(dlg->Params().delta, goodParams.delta);
+}
+
+// Sizes whose load-line angle rounds to 90 degrees: the slope tan(1.5707964)
+// + 1 = -2.29e7 has no working point on the curve (type 1, grade 21 showed
+// B_pm 10904.19 above the grade's Br of 7500; type 2, grade 5 B_pm 180803).
+TEST_F(AssemblyDialogTest, ALoadLineWithoutAWorkingPointCannotBeCalculated)
+{
+    struct Case {
+        int type;
+        int grade;
+        QStringList good;
+        QStringList refused;
+    };
+    for (const Case& c : {Case{1,
+                               21,
+                               {"1", "1", "5", "3", "1", "1", "1", "1", "2", "1"},
+                               {"0.001", "1", "10", "10", "5", "5", "1", "1", "0.01", "0.01"}},
+                          Case{2,
+                               5,
+                               {"0.15", "1", "3", "2.5", "1.1", "1.6", "0.8", "2.2"},
+                               {"0.001", "1", "100", "10", "10", "10", "0.001", "0.001"}}}) {
+        CSType1Dlg* dlg = Open(c.type, c.grade);
+        Enter(dlg, c.good);
+        messages.clear();
+        Calculate(dlg);
+        ASSERT_TRUE(messages.messages().empty()) << "type " << c.type;
+        const korvex::AssemblyResults good = dlg->Results();
+        Enter(dlg, c.refused);
+        Calculate(dlg);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].text, "Can't perform calculation");
+        EXPECT_EQ(ResultTexts(dlg), std::vector<QString>(6));
+        ExpectGraphOfTheLastSuccess(dlg, good);
+    }
 }
 
 TEST_F(AssemblyDialogTest, SizesTooLargeForSinglePrecisionCannotBeCalculated)

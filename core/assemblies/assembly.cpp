@@ -58,11 +58,11 @@ float GapSection(int type, const AssemblyParams& p)
 
 }  // namespace
 
-void CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue& catalogue, std::int32_t materialIndex,
+bool CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue& catalogue, std::int32_t materialIndex,
                        MaterialRecord& record, AssemblyResults& results)
 {
     if (type < 1 || type > 9) {
-        return;
+        return false;
     }
     // First, so that an index the catalogue refuses leaves everything as it was.
     catalogue.GetMaterialParams(materialIndex, record);
@@ -82,7 +82,10 @@ void CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue
     // back, not from alpha itself.
     const auto alphaRad = static_cast<float>(static_cast<double>(alphaDeg) * kPi / 180.0);
     const float s = std::tan(alphaRad) + 1.0f;
-    const OperatingPoint point = FindOperatingPoint(record, s);
+    const OperatingPoint point = FindWorkingPoint(record, s);
+    if (!point.found) {
+        return false;
+    }
     const float H_pm = point.H;
     const float B_pm = point.M - H_pm;
 
@@ -103,6 +106,7 @@ void CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue
     results.H_pm = H_pm;
     results.H_rz = H_rz;
     results.B_aver = B_aver;
+    return true;
 }
 
 }  // namespace korvex

@@ -46,11 +46,15 @@ namespace korvex {
 // An index outside the catalogue is refused by the catalogue (std::out_of_range)
 // before anything is written.
 //
-// Nothing is validated: the caller has checked the type's size rules. A load
-// line without a working point (a slope that is not a number, as from type 8
-// with δ = D_magn + d_magn) leaves H_pm, B_pm, B_rz, H_rz and B_aver not a
-// number. A type outside 1..9 changes nothing.
-void CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue& catalogue, std::int32_t materialIndex,
-                       MaterialRecord& record, AssemblyResults& results);
+// Returns whether the load line has a working point on the material's curve
+// (FindWorkingPoint): not when its slope is not positive and finite, as when
+// the load-line angle rounds to 90 degrees (tan(1.5707964) + 1 = -2.29e7) or
+// is not a number (type 8 with δ = D_magn + d_magn), nor when the point is
+// not finite. Then `results` keeps every value it had; `record` is filled
+// and params.c of type 6 rewritten all the same. Nothing is validated: the
+// caller has checked the type's size rules. A type outside 1..9 changes
+// nothing and returns false.
+[[nodiscard]] bool CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue& catalogue,
+                                     std::int32_t materialIndex, MaterialRecord& record, AssemblyResults& results);
 
 }  // namespace korvex

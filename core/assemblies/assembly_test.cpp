@@ -59,7 +59,7 @@ TEST_P(CalculateAssemblyTest, MatchesSinglePrecisionReference)
     AssemblyParams params = c.params;
     MaterialRecord record;
     AssemblyResults results;
-    CalculateAssembly(c.type, params, Catalogue(), c.grade, record, results);
+    ASSERT_TRUE(CalculateAssembly(c.type, params, Catalogue(), c.grade, record, results));
     for (const ResultField& field : kLoadLineFields) {
         EXPECT_EQ(results.*field.member, c.expected.*field.member) << field.name;
     }
@@ -296,7 +296,7 @@ TEST(CalculateAssemblyTest, RecordHoldsTheGradeIn4piMForm)
     record.Mc = -777;  // left from an earlier conversion: not the calculation's to touch
     AssemblyParams params{.delta = 0.1f, .a = 2.0f, .h1 = 2.0f, .h11 = 2.0f};
     AssemblyResults results;
-    CalculateAssembly(3, params, Catalogue(), 23, record, results);
+    ASSERT_TRUE(CalculateAssembly(3, params, Catalogue(), 23, record, results));
     EXPECT_EQ(record, (MaterialRecord{16328, 15708, 1000, 10053, 5550, 3456, 7500, 7700, -777}));
 }
 
@@ -305,7 +305,7 @@ TEST(CalculateAssemblyTest, Type6MagnetSectionUsesTheEnteredC)
     AssemblyParams params{.delta = 0.12f, .a = 2.4f, .c = 1.0f, .h11 = 1.3f, .h22 = 1.1f, .t = 0.9f, .L_mag = 1.6f};
     MaterialRecord record;
     AssemblyResults results;
-    CalculateAssembly(6, params, Catalogue(), 25, record, results);
+    ASSERT_TRUE(CalculateAssembly(6, params, Catalogue(), 25, record, results));
     EXPECT_EQ(results.S_m, 1.1f * 1.0f);      // h22 * c as entered
     EXPECT_EQ(params.c, 0x1.75c29p+1f);       // 2a + delta - 2c = 2.92, kept afterwards
     EXPECT_EQ(results.S_delta, 1.3f * 0.9f);  // h11 * t
@@ -317,24 +317,77 @@ TEST(CalculateAssemblyTest, Type5HoldsTheMagnetDiameterTwice)
     AssemblyParams params{.delta = 0.2f, .a = 1.7f, .h1 = 2.0f, .h11 = 2.0f, .L_nak = 0.5f, .D_nak = 3.0f};
     MaterialRecord record;
     AssemblyResults results;
-    CalculateAssembly(5, params, Catalogue(), 1, record, results);
+    ASSERT_TRUE(CalculateAssembly(5, params, Catalogue(), 1, record, results));
     EXPECT_EQ(results.S_delta, 4.0f);
     EXPECT_EQ(results.S_m, std::numbers::pi_v<float>);
     EXPECT_EQ(results.l_m, 3.4f);
 }
 
-TEST(CalculateAssemblyTest, Type8GapAsWideAsTheRingGivesNoWorkingPoint)
+// Load lines without a working point on the curve: the angle of a type-8
+// gap as wide as the ring is not a number; the angles of the other two round
+// to 90 degrees, whose slope tan(1.5707964) + 1 is -2.29e7 and whose
+// "working point" lay in the wrong quadrant (type 1, grade 21: B_pm
+// 10904.19 above the grade's Br of 7500 with H_pm, H_rz and B_aver
+// negative; type 2, grade 5: B_pm 180803).
+struct NoWorkingPointCase {
+    const char* name;
+    int type;
+    int grade;
+    AssemblyParams params;
+};
+
+void PrintTo(const NoWorkingPointCase& c, std::ostream* os)
 {
-    // The dialog refuses delta >= D_magn + d_magn; the core must still come back.
-    AssemblyParams params{.delta = 5.6f, .h1 = 1.3f, .h11 = 0.9f, .D_magn = 4.0f, .d_magn = 1.6f};
-    MaterialRecord record;
-    AssemblyResults results;
-    CalculateAssembly(8, params, Catalogue(), 0, record, results);
-    EXPECT_TRUE(std::isnan(results.SIGMA));
-    EXPECT_TRUE(std::isnan(results.H_pm));
-    EXPECT_TRUE(std::isnan(results.B_pm));
-    EXPECT_TRUE(std::isnan(results.B_aver));
+    *os << c.name;
 }
+
+class NoWorkingPointTest : public ::testing::TestWithParam<NoWorkingPointCase> {};
+
+TEST_P(NoWorkingPointTest, IsRefusedAndWritesNoResult)
+{
+    const NoWorkingPointCase& c = GetParam();
+    AssemblyParams params = c.params;
+    const AssemblyResults before = Filled(kResultFields, 7.0f);
+    AssemblyResults results = before;
+    MaterialRecord record;
+    EXPECT_FALSE(CalculateAssembly(c.type, params, Catalogue(), c.grade, record, results));
+    EXPECT_EQ(0, std::memcmp(&results, &before, sizeof results));
+    MaterialRecord expected;
+    Catalogue().GetMaterialParams(c.grade, expected);
+    EXPECT_EQ(record, expected) << "the record is filled all the same";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, NoWorkingPointTest,
+    ::testing::Values(NoWorkingPointCase{"Type8GapAsWideAsTheRing",
+                                         8,
+                                         0,
+                                         {.delta = 5.6f, .h1 = 1.3f, .h11 = 0.9f, .D_magn = 4.0f, .d_magn = 1.6f}},
+                      NoWorkingPointCase{"Type1AngleOf90Degrees",
+                                         1,
+                                         21,
+                                         {.delta = 0.001f,
+                                          .a = 1.0f,
+                                          .b = 10.0f,
+                                          .c = 10.0f,
+                                          .h1 = 5.0f,
+                                          .h11 = 5.0f,
+                                          .h2 = 1.0f,
+                                          .h22 = 1.0f,
+                                          .h3 = 0.01f,
+                                          .h33 = 0.01f}},
+                      NoWorkingPointCase{"Type2AngleOf90Degrees",
+                                         2,
+                                         5,
+                                         {.delta = 0.001f,
+                                          .a = 1.0f,
+                                          .b = 100.0f,
+                                          .c = 10.0f,
+                                          .h1 = 10.0f,
+                                          .h11 = 10.0f,
+                                          .h2 = 0.001f,
+                                          .h22 = 0.001f}}),
+    [](const ::testing::TestParamInfo<NoWorkingPointCase>& info) { return std::string(info.param.name); });
 
 // ---- Each calculation writes its own type's results and dimensions, nothing else.
 
@@ -373,7 +426,7 @@ TEST_P(WritesOnlyItsOwnFieldsTest, OtherFieldsKeepTheirValues)
     AssemblyParams params = c.params;
     MaterialRecord record;
     if (c.type <= 9) {
-        CalculateAssembly(c.type, params, Catalogue(), 0, record, results);
+        EXPECT_TRUE(CalculateAssembly(c.type, params, Catalogue(), 0, record, results));
     } else if (c.type == 10) {
         const bool solved = CalculateRadialGapSystem(params, Catalogue(), 0, record, results);
         EXPECT_EQ(solved, c.results.contains("Hk"));
@@ -460,7 +513,7 @@ TEST(CalculateAssemblyTest, TypeOutsideOneToNineChangesNothing)
         const AssemblyResults resultsBefore = Filled(kResultFields, 7.0f);
         AssemblyResults results = resultsBefore;
         MaterialRecord record;
-        CalculateAssembly(type, params, Catalogue(), 0, record, results);
+        EXPECT_FALSE(CalculateAssembly(type, params, Catalogue(), 0, record, results));
         EXPECT_EQ(0, std::memcmp(&params, &paramsBefore, sizeof params)) << "type " << type;
         EXPECT_EQ(0, std::memcmp(&results, &resultsBefore, sizeof results)) << "type " << type;
         EXPECT_EQ(record, MaterialRecord{}) << "type " << type;
@@ -497,7 +550,8 @@ TEST(CalculateAssemblyTest, IndexOutsideTheCatalogueWritesNothing)
         MaterialRecord record;
         const int index = MaterialCatalogue::kCount;
         if (type == 6) {
-            EXPECT_THROW(CalculateAssembly(type, params, Catalogue(), index, record, results), std::out_of_range);
+            EXPECT_THROW(static_cast<void>(CalculateAssembly(type, params, Catalogue(), index, record, results)),
+                         std::out_of_range);
         } else if (type == 10) {
             EXPECT_THROW(static_cast<void>(CalculateRadialGapSystem(params, Catalogue(), index, record, results)),
                          std::out_of_range);

@@ -21,7 +21,10 @@ enum class ElementRunOutcome {
     // "Can't perform calculation": the kernel gives no value at the element's
     // centre point (the plate's centre refused or its Hz not produced, which
     // every plate of thickness 0.02 mm or less meets, or a centre component
-    // that is not a number), or the type or material index is out of range.
+    // that is not a number), the load line has no working point on the
+    // material's curve (a centre component of 0 or below about 6e-8, as a
+    // trapezoid of sizes 0 or a ring a million kilometres high has), or the
+    // type or material index is out of range.
     Refused,
     // The grid has more cells than a signed 32-bit count holds, or its tables
     // and the buffers of its files, with the tables the caller keeps

@@ -473,7 +473,24 @@ TEST_F(ElementRunTest, TwoSuccessfulRunsInARow)
     EXPECT_EQ(first.pHzData.size(), 6u);
 }
 
-TEST_F(ElementRunTest, TrapezoidWithEverySizeZeroIsCalculatedAndHasNoField)
+// Load lines without a working point on the curve: a centre component of 0
+// or below about 6e-8 gives the slope tan(atan(1/N)) = tan(1.5707964) =
+// -2.29e7, whose crossing with the curve's continued lines lay in the wrong
+// quadrant (a trapezoid of sizes 0 and grade 5 showed Md = 180803.453125,
+// Hd = -0.007903). Refused as a refused plate centre is: empty files, the
+// last complete run's N, Hd, Md and counts.
+struct NoWorkingPointCase {
+    const char* name;
+    int type;
+    ElementParams params;
+};
+
+void PrintTo(const NoWorkingPointCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+ElementParams ZeroTrapezoid()
 {
     ElementParams p;  // a, b, c, H, F all 0; a valid grid through the origin
     p.X1_beg = -1.0f;
@@ -482,14 +499,63 @@ TEST_F(ElementRunTest, TrapezoidWithEverySizeZeroIsCalculatedAndHasNoField)
     p.Y1_beg = -1.0f;
     p.Y1_end = 1.0f;
     p.step_Y1 = 1.0f;
-    ASSERT_TRUE(Run(6, p, 0).complete());
-    EXPECT_EQ(m_tables.N, 0.0f);
-    EXPECT_TRUE(std::isfinite(m_tables.Hd) && std::isfinite(m_tables.Md));
-    for (const TableValues* t : {&m_tables.pHrData, &m_tables.pHzData, &m_tables.pHfiData}) {
-        for (const float v : *t) {
-            EXPECT_EQ(v, 0.0f);
+    return p;
+}
+
+class NoWorkingPointTest : public ElementRunTest, public ::testing::WithParamInterface<NoWorkingPointCase> {};
+
+TEST_P(NoWorkingPointTest, IsRefusedLikeARefusedPlateCentre)
+{
+    const NoWorkingPointCase& c = GetParam();
+    ASSERT_TRUE(Run(1, Ring(4, 10, 4), 5).complete());
+    const FieldTableSet before = m_tables;
+    const ElementRunResult result = Run(c.type, c.params, 5);
+    EXPECT_EQ(result.outcome, ElementRunOutcome::Refused);
+    for (const char* name : kFiles) {
+        if (c.type >= 3 || std::string(name) != "H_fi.xls") {
+            EXPECT_EQ(File(name), "") << name;
         }
     }
+    EXPECT_EQ(m_tables.N, before.N);
+    EXPECT_EQ(m_tables.Hd, before.Hd);
+    EXPECT_EQ(m_tables.Md, before.Md);
+    EXPECT_EQ(m_tables.nAxis1, before.nAxis1);
+    EXPECT_EQ(m_tables.nAxis2, before.nAxis2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, NoWorkingPointTest,
+                         ::testing::Values(NoWorkingPointCase{"TrapezoidOfSizesZero", 6, ZeroTrapezoid()},
+                                           NoWorkingPointCase{"RingAMillionKilometresHigh", 1, Ring(4, 10, 1e9f)},
+                                           NoWorkingPointCase{"PlateWideBeyondTheKernel", 4, Plate(1, 3e38f, 2)}),
+                         [](const ::testing::TestParamInfo<NoWorkingPointCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A kernel's finite value at a point on a face plane, 1.59e37 for this
+// trapezoid, times Md is beyond single precision: "nan" in the file, never
+// "inf"; the table keeps the kernel's value.
+TEST_F(ElementRunTest, AProductBeyondSinglePrecisionIsWrittenWithoutValue)
+{
+    ElementParams p;
+    p.a = 10.0f;
+    p.b = 10.0f;
+    p.c = 5.0f;
+    p.H = 10.0f;
+    p.F = 20.0f;
+    p.X1_beg = 0.0f;
+    p.X1_end = 5.0f;
+    p.step_X1 = 5.0f;
+    p.Y1_beg = -1e-40f;
+    p.Y1_end = 5.0f;
+    p.step_Y1 = 5.0f;
+    p.Z1 = 5.0f;
+    ASSERT_TRUE(Run(6, p, 0).complete());
+    ASSERT_TRUE(std::isfinite(m_tables.ppHr(1)[0]));
+    EXPECT_TRUE(std::isinf(m_tables.ppHr(1)[0] * m_tables.Md));
+    for (const char* name : kFiles) {
+        EXPECT_EQ(File(name).find("inf"), std::string::npos) << name;
+    }
+    EXPECT_EQ(File("Hr.xls"), "Y \\ X\t0\t5\t\r\n-9.99995e-41\t0\tnan\t\r\n5\t0\t275.79\t\r\n");
 }
 
 // ------------------------------------------------------------ refusals

@@ -4,7 +4,7 @@
 // shape's kernel at the element's centre point and takes N = |component|;
 // finds the working point on the material's curve for the load line of slope
 // s = tan(atan(1/N)) (1/N, atan and tan in single precision) with
-// FindOperatingPoint, Hd = H and Md = Hd*s; evaluates the kernel once at
+// FindWorkingPoint, Hd = H and Md = Hd*s; evaluates the kernel once at
 // every grid point, in parallel, storing every component in its table; writes
 // the result files from the tables ("Hr.xls", "Hz.xls", then "H_fi.xls");
 // stores nAxis2 and nAxis1. The files and the tables are exactly those of a
@@ -25,14 +25,18 @@
 //
 // Result file format: line 1 is the corner label and the axis-1 values; line
 // 2 + j is axis-2 value j and, for each axis-1 index i, the file's component
-// at (i, j) multiplied by Md in single precision. Every field is followed by
-// a tab; numbers as AppendTableNumber writes them; each line ends in CR LF
-// and is flushed.
+// at (i, j) multiplied by Md in single precision (FieldStrength: a product
+// beyond single precision is "nan"). Every field is followed by a tab;
+// numbers as AppendTableNumber writes them; each line ends in CR LF and is
+// flushed.
 //
 // A driver returns true when its tables and files are complete. It returns
 // false, and writes nothing at all, when the kernel gives no value at the
 // centre point: the plate's kernel refuses it or leaves its Hz
-// unwritten (a plate of thickness 0.02 or less), or the component is NaN.
+// unwritten (a plate of thickness 0.02 or less), or the component is NaN;
+// and when its load line has no working point on the material's curve
+// (FindWorkingPoint; an N of 0 or below about 6e-8 gives a slope that is
+// not positive). N, Hd and Md then keep their values.
 // Grid cells without a value (see the kernels) hold NaN and are written "nan";
 // a plate grid point that its kernel refuses has no value in any table, one
 // within 0.01 of a face plane none in the third.

@@ -161,6 +161,18 @@ OperatingPoint FindOperatingPoint(const MaterialRecord& rec, float s)
     return OperatingPoint{H, H * s, true};
 }
 
+OperatingPoint FindWorkingPoint(const MaterialRecord& record, float s)
+{
+    if (s > 0.0f && std::isfinite(s)) {
+        const OperatingPoint point = FindOperatingPoint(record, s);
+        if (point.found && std::isfinite(point.H) && std::isfinite(point.M)) {
+            return point;
+        }
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    return OperatingPoint{nan, nan, false};
+}
+
 float OperatingPointH(const MaterialRecord& record, float s)
 {
     return FindOperatingPoint(record, s).H;

@@ -66,6 +66,17 @@ struct OperatingPoint {
 };
 OperatingPoint FindOperatingPoint(const MaterialRecord& record, float s);
 
+// The working point of a calculation: FindOperatingPoint when the load
+// line's slope is positive and finite and the point found is finite, else
+// none (found false, H and M NaN). A slope that is not positive puts the
+// crossing of the curve's continued lines in the wrong quadrant: an element
+// whose centre component N is 0 or below about 6e-8 has the slope
+// tan(atan(1/N)) = tan(1.5707964) = -2.29e7 in single precision, an assembly
+// whose load-line angle rounds to 90 degrees tan(1.5707964) + 1. Slopes
+// that the curve model meets by its own choice of piece (КС37 at s = 2 on
+// its first segment's line continued) keep their points.
+OperatingPoint FindWorkingPoint(const MaterialRecord& record, float s);
+
 // H and 4*pi*M of FindOperatingPoint.
 float OperatingPointH(const MaterialRecord& record, float s);
 float OperatingPointM(const MaterialRecord& record, float s);

@@ -190,5 +190,43 @@ TEST(OperatingPointTest, NotANumberSlopeHasNoWorkingPoint)
     EXPECT_TRUE(std::isnan(p.H));
 }
 
+// A calculation's working point: only a load line of positive finite slope
+// has one. tan(atan(1/N)) for N = 0 is tan(1.5707964) = -2.29e7.
+TEST(WorkingPointTest, LoadLinesOutsideTheSecondQuadrantHaveNone)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float s :
+         {std::tan(std::atan(1.0f / 0.0f)), -1.0f, -0.0f, 0.0f, inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(s);
+        for (const MaterialRecord& r : {kYund4, Grade(5), Grade(21), Grade(48)}) {
+            const OperatingPoint p = FindWorkingPoint(r, s);
+            EXPECT_FALSE(p.found);
+            EXPECT_TRUE(std::isnan(p.H) && std::isnan(p.M));
+        }
+    }
+    EXPECT_LT(std::tan(std::atan(1.0f / 0.0f)), -2e7f);
+}
+
+// Points the curve model reaches by its own choice of piece stay: КС37 at
+// s = 2 on its first segment's line continued past H4, 24БА210 at s = 1.01
+// on its first segment's line continued past Hc.
+TEST(WorkingPointTest, IsTheOperatingPointOfEveryPositiveSlope)
+{
+    const MaterialRecord ks37 = Grade(23);
+    const MaterialRecord ba210 = Grade(48);
+    EXPECT_NEAR(FindWorkingPoint(ks37, 2.0f).H, 3741.732f, 1e-3f);
+    EXPECT_GT(FindWorkingPoint(ba210, 1.01f).H, static_cast<float>(ba210.Hc));
+    for (int grade = 0; grade < MaterialCatalogue::kCount; ++grade) {
+        const MaterialRecord r = Grade(grade);
+        for (const float s : {1e-6f, 0.3f, 1.0f, 1.01f, 2.0f, 10.0f, 60.0f, 1.6e7f}) {
+            const OperatingPoint w = FindWorkingPoint(r, s);
+            const OperatingPoint o = FindOperatingPoint(r, s);
+            ASSERT_TRUE(w.found) << "grade " << grade << ", s " << s;
+            EXPECT_EQ(w.H, o.H);
+            EXPECT_EQ(w.M, o.M);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korvex
