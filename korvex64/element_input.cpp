@@ -24,6 +24,9 @@ constexpr TextId kLabels[kElementTypes][kInputSlots] = {
      T::LabelX1End, T::LabelStepX1, T::LabelY1Beg, T::LabelY1End, T::LabelStepY1, T::LabelZ1},
 };
 
+// The widest segment, a full turn to four decimals, in single precision.
+constexpr float kFullTurn = 6.2832f;
+
 bool KnownType(int type)
 {
     return type >= 1 && type <= kElementTypes;
@@ -115,8 +118,11 @@ std::optional<TextId> CheckElementDimensions(int type, const std::array<float, k
         return CheckRange(v[6], v[7], v[8], false);
     }
     case 5: {
-        const float R1 = v[0], R2 = v[1], H = v[2];
-        if (R1 <= 0.0f || R2 <= 0.0f || H <= 0.0f) {
+        // A segment wider than a full ring has no meaning, and its kernel's
+        // cost grows with fi_c; 6.2832 lets a full ring typed to four
+        // decimals pass.
+        const float R1 = v[0], R2 = v[1], H = v[2], fi_c = v[3];
+        if (R1 <= 0.0f || R2 <= 0.0f || H <= 0.0f || fi_c <= 0.0f || fi_c > kFullTurn) {
             return TextId::CheckDimension;
         }
         if (auto m = CheckRange(v[4], v[5], v[6], true)) {
@@ -124,11 +130,21 @@ std::optional<TextId> CheckElementDimensions(int type, const std::array<float, k
         }
         return CheckRange(v[7], v[8], v[9], false);
     }
-    case 6:
+    case 6: {
+        // Sizes that make no magnet; a top wider than the base leaves the
+        // sums over the slanted edges empty.
+        const float a = v[0], b = v[1], c = v[2], H = v[3], F = v[4];
+        if (a <= 0.0f || b <= 0.0f || c < 0.0f || H <= 0.0f || F < a) {
+            return TextId::CheckDimension;
+        }
+        if (c > b) {
+            return TextId::CheckDimensionBalance;
+        }
         if (auto m = CheckRange(v[5], v[6], v[7], false)) {
             return m;
         }
         return CheckRange(v[8], v[9], v[10], false);
+    }
     default:
         return TextId::CheckDimension;
     }

@@ -36,6 +36,13 @@ int ElementPictureId(int type);
 // values; the message of the first that fails, nullopt when all pass. The
 // comparisons and differences are single precision. A test of a grid's step
 // against its range ("step > end - beg") also refuses an empty range.
+//   1-3  balance: d >= D, d < 0, (2, 3) d = 0, the r range (r_beg < 0 too),
+//        the z range; then dimension: H <= 0
+//   4    dimension: A, B or H <= 0; balance: the X1 step, the Y1 range
+//   5    dimension: R1, R2 or H <= 0, fi_c <= 0 or fi_c > 6.2832 (a full
+//        turn); balance: the r range (r_beg < 0 too), the z range
+//   6    dimension: a, b or H <= 0, c < 0, F < a; balance: c > b, the X1
+//        range, the Y1 range
 std::optional<TextId> CheckElementDimensions(int type, const std::array<float, kInputSlots>& values);
 
 // Copies the slot values onto the type's own fields of `params` (d and D

@@ -108,17 +108,36 @@ const std::vector<float> kTrapezoid{5, 10, 6, 4, 8, -2, 2, 2, 0, 3, 3, 3};
 
 INSTANTIATE_TEST_SUITE_P(
     SegmentAndTrapezoid, DimensionTests,
-    ::testing::Values(DimensionCase{"valid", 5, kSegment, std::nullopt},
-                      DimensionCase{"R1 above R2 is not tested", 5, With(kSegment, 0, 30.0f), std::nullopt},
-                      DimensionCase{"R1 = 0 and r_beg < 0: the sizes first", 5, With(With(kSegment, 0, 0.0f), 4, -1.0f),
-                                    kDimension},
-                      DimensionCase{"H = 0", 5, With(kSegment, 2, 0.0f), kDimension},
-                      DimensionCase{"r_beg < 0", 5, With(kSegment, 4, -1.0f), kBalance},
-                      DimensionCase{"step_z above the range", 5, With(kSegment, 9, 4.0f), kBalance},
-                      DimensionCase{"valid", 6, kTrapezoid, std::nullopt},
-                      DimensionCase{"every size 0", 6, {0, 0, 0, 0, 0, -2, 2, 2, 0, 3, 3, 3}, std::nullopt},
-                      DimensionCase{"X1_beg = X1_end", 6, With(kTrapezoid, 6, -2.0f), kBalance},
-                      DimensionCase{"step_Y1 = 0", 6, With(kTrapezoid, 10, 0.0f), kBalance}));
+    ::testing::Values(
+        DimensionCase{"valid", 5, kSegment, std::nullopt},
+        DimensionCase{"R1 above R2 is not tested", 5, With(kSegment, 0, 30.0f), std::nullopt},
+        DimensionCase{"R1 = 0 and r_beg < 0: the sizes first", 5, With(With(kSegment, 0, 0.0f), 4, -1.0f), kDimension},
+        DimensionCase{"H = 0", 5, With(kSegment, 2, 0.0f), kDimension},
+        DimensionCase{"r_beg < 0", 5, With(kSegment, 4, -1.0f), kBalance},
+        DimensionCase{"step_z above the range", 5, With(kSegment, 9, 4.0f), kBalance},
+        // fi_c from above 0 to a full turn typed to four decimals.
+        DimensionCase{"fi_c = 0", 5, With(kSegment, 3, 0.0f), kDimension},
+        DimensionCase{"fi_c < 0", 5, With(kSegment, 3, -1.0f), kDimension},
+        DimensionCase{"fi_c a full turn to four decimals", 5, With(kSegment, 3, 6.2832f), std::nullopt},
+        DimensionCase{"fi_c just above 6.2832", 5, With(kSegment, 3, std::nextafter(6.2832f, 7.0f)), kDimension},
+        DimensionCase{"fi_c = 50000", 5, With(kSegment, 3, 50000.0f), kDimension},
+        DimensionCase{"fi_c too wide and r_beg < 0: the sizes first", 5, With(With(kSegment, 3, 7.0f), 4, -1.0f),
+                      kDimension},
+        DimensionCase{"valid", 6, kTrapezoid, std::nullopt},
+        DimensionCase{"every size 0", 6, {0, 0, 0, 0, 0, -2, 2, 2, 0, 3, 3, 3}, kDimension},
+        DimensionCase{"a = 0", 6, With(kTrapezoid, 0, 0.0f), kDimension},
+        DimensionCase{"b < 0", 6, With(kTrapezoid, 1, -10.0f), kDimension},
+        DimensionCase{"c < 0", 6, With(kTrapezoid, 2, -1.0f), kDimension},
+        DimensionCase{"c = 0 is a triangle on a rectangle", 6, With(kTrapezoid, 2, 0.0f), std::nullopt},
+        DimensionCase{"H = 0", 6, With(kTrapezoid, 3, 0.0f), kDimension},
+        DimensionCase{"F below a", 6, With(kTrapezoid, 4, 4.0f), kDimension},
+        DimensionCase{"F = a is a rectangle", 6, With(kTrapezoid, 4, 5.0f), std::nullopt},
+        DimensionCase{"c = b is a rectangle", 6, With(kTrapezoid, 2, 10.0f), std::nullopt},
+        DimensionCase{"c above b", 6, With(kTrapezoid, 2, 10.5f), kBalance},
+        DimensionCase{"c above b and H = 0: the sizes first", 6, With(With(kTrapezoid, 2, 10.5f), 3, 0.0f), kDimension},
+        DimensionCase{"c above b and X1 reversed: c first", 6, With(With(kTrapezoid, 2, 10.5f), 6, -5.0f), kBalance},
+        DimensionCase{"X1_beg = X1_end", 6, With(kTrapezoid, 6, -2.0f), kBalance},
+        DimensionCase{"step_Y1 = 0", 6, With(kTrapezoid, 10, 0.0f), kBalance}));
 
 // ------------------------------------------------------------ slot mapping
 
@@ -196,6 +215,11 @@ TEST(NumberTexts, ResultsAndCellsAreSixDecimalsInTheCLocale)
     // The product is single precision: 4115.000123 in double.
     EXPECT_EQ(TableCellText(1.0f / 3.0f, 12345.0f), "4115.000000");
     EXPECT_EQ(TableCellText(std::numeric_limits<float>::quiet_NaN(), 1000.0f), "nan");
+    // A kernel's finite value near a face times Md beyond single precision.
+    EXPECT_EQ(TableCellText(1.59201e37f, 1112.32f), "nan");
+    EXPECT_EQ(TableCellText(-1.59201e37f, 1112.32f), "nan");
+    const float large = 1.0e35f * 1000.0f;
+    EXPECT_EQ(TableCellText(1.0e35f, 1000.0f), QString::asprintf("%f", static_cast<double>(large)));
 }
 
 TEST(NumberTexts, AxisLabelsHaveOneDecimalAndHeadersNeverExceedElevenCharacters)

@@ -405,6 +405,66 @@ TEST_F(ElementWindowsTest, AResultFileThatCannotBeWrittenIsReportedByName)
     EXPECT_TRUE(ReadAll("Hr.xls").startsWith("Z \\ R\t0\t3.5\t7\t\r\n"));
 }
 
+// Sizes that make no magnet, refused among the dimension tests: the last
+// calculation, its "Table" and its files stay as they were.
+TEST_F(ElementWindowsTest, SizesThatMakeNoMagnetAreRefusedBeforeAnythingIsTouched)
+{
+    struct Case {
+        int type;
+        QStringList good;
+        QStringList faulty;
+        const char* message;
+    };
+    const QStringList trapezoid{"5", "10", "6", "4", "8", "-2", "2", "2", "0", "3", "3", "3"};
+    QStringList wideTop = trapezoid;
+    wideTop[2] = "12";
+    QStringList wideSegment{"10", "20", "5", "50000", "5", "25", "10", "0", "3", "3", "0.2"};
+    for (const Case& c :
+         {Case{6, trapezoid, {"0", "0", "0", "0", "0", "-2", "2", "2", "0", "3", "3", "3"}, "Check the dimension"},
+          Case{6, trapezoid, wideTop, "Check the dimension balance"},
+          Case{5, {"10", "20", "5", "1", "5", "25", "10", "0", "3", "3", "0.2"}, wideSegment, "Check the dimension"}}) {
+        CEType1Dlg* dlg = OpenCalculated(c.type, 5, c.good);
+        ASSERT_NE(dlg, nullptr);
+        const QStringList good = Results(dlg);
+        const QByteArray file = ReadAll("Hr.xls");
+        Type(dlg, c.faulty);
+        messages.clear();
+        Calculate(dlg);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].text, c.message);
+        EXPECT_TRUE(TableEnabled(dlg));
+        EXPECT_EQ(Results(dlg), good);
+        EXPECT_EQ(ReadAll("Hr.xls"), file);
+        EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+    }
+}
+
+// Y1 from 1e-40 below zero on the face plane Z1 = H/2: the kernel's finite
+// 1.59e37 there times Md is beyond single precision, which the files and the
+// tables window show as a value they do not have.
+TEST_F(ElementWindowsTest, AFieldBeyondSinglePrecisionReadsNanInFilesAndTables)
+{
+    const QString tiny = "-0." + QString(39, QLatin1Char('0')) + "1";
+    CEType1Dlg* dlg = OpenCalculated(6, 0, {"10", "10", "5", "10", "20", "0", "5", "5", tiny, "5", "5", "5"});
+    ASSERT_NE(dlg, nullptr);
+    for (const char* name : {"Hr.xls", "Hz.xls", "H_fi.xls"}) {
+        EXPECT_FALSE(ReadAll(name).contains("inf")) << name;
+    }
+    EXPECT_TRUE(ReadAll("Hr.xls").contains("\tnan\t"));
+    CMultiDlg* tables = OpenTables(dlg);
+    ASSERT_NE(tables, nullptr);
+    for (const int list : kTableLists) {
+        for (const QStringList& row : test::ListTexts(tables->Item<dlgkit::ListView>(list))) {
+            for (const QString& cell : row) {
+                EXPECT_FALSE(cell.contains("inf")) << cell.toStdString();
+            }
+        }
+    }
+    const auto first = test::ListTexts(tables->Item<dlgkit::ListView>(kTableLists[0]));
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_TRUE(first[1].contains("nan"));
+}
+
 // ------------------------------------------------------------ long runs
 
 // A segment on a 401 x 401 grid: many seconds of work on any machine.

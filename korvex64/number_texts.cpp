@@ -1,5 +1,7 @@
 #include "korvex64/number_texts.h"
 
+#include "core/fields/field_tables.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -30,8 +32,7 @@ QString ResultText(float value)
 
 QString TableCellText(float value, float md)
 {
-    const float product = value * md;
-    return ResultText(product);
+    return ResultText(korvex::FieldStrength(value, md));
 }
 
 QString AxisLabelText(float value)

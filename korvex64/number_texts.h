@@ -10,7 +10,8 @@ namespace korvex64 {
 // "%f" of the float widened to double: six decimals. N, Md, Hd and the cells.
 QString ResultText(float value);
 
-// A cell of the tables window: value * md in single precision, "%f".
+// A cell of the tables window: korvex::FieldStrength(value, md), the
+// product in single precision with one beyond it "nan", as "%f".
 QString TableCellText(float value, float md);
 
 // A row label of the tables window: "%.1f".

@@ -47,6 +47,17 @@ protected:
         return texts;
     }
     static QString F(float value) { return QString::asprintf("%f", static_cast<double>(value)); }
+    // After a refused calculation: "Graph" as it was, and a graph opened now
+    // shows the last successful calculation.
+    static void ExpectGraphOfTheLastSuccess(CSType1Dlg* dlg, const korvex::AssemblyResults& good)
+    {
+        EXPECT_TRUE(dlg->IsItemEnabled(IDC_GRAPH)) << "Graph stays as it was";
+        float H = 0;
+        float B = 0;
+        dlg->GetOperatingPoint(&H, &B);
+        EXPECT_EQ(H, good.H_pm) << "a graph shows the last successful calculation";
+        EXPECT_EQ(B, good.B_pm);
+    }
 };
 
 struct TypeLayout {
@@ -249,12 +260,7 @@ TEST_F(AssemblyDialogTest, TypeTenWithoutAnOperatingPointSaysSoAndShowsNoStaleNu
     Calculate(dlg);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(ResultTexts(dlg), std::vector<QString>(6)) << "the last results belong to other sizes";
-    EXPECT_TRUE(dlg->IsItemEnabled(IDC_GRAPH)) << "Graph stays as it was";
-    float H = 0;
-    float B = 0;
-    dlg->GetOperatingPoint(&H, &B);
-    EXPECT_EQ(H, good.H_pm) << "a graph shows the last successful calculation";
-    EXPECT_EQ(B, good.B_pm);
+    ExpectGraphOfTheLastSuccess(dlg, good);
     EXPECT_EQ(dlg->Params().DpN, goodParams.DpN);
     EXPECT_EQ(dlg->Params().delta, goodParams.delta);
 }
@@ -289,12 +295,7 @@ TEST_F(AssemblyDialogTest, ALoadLineWithoutAWorkingPointCannotBeCalculated)
         ASSERT_EQ(messages.messages().size(), 1u);
         EXPECT_EQ(messages.messages()[0].text, "Can't perform calculation");
         EXPECT_EQ(ResultTexts(dlg), std::vector<QString>(6));
-        EXPECT_TRUE(dlg->IsItemEnabled(IDC_GRAPH)) << "Graph stays as it was";
-        float H = 0;
-        float B = 0;
-        dlg->GetOperatingPoint(&H, &B);
-        EXPECT_EQ(H, good.H_pm) << "a graph shows the last successful calculation";
-        EXPECT_EQ(B, good.B_pm);
+        ExpectGraphOfTheLastSuccess(dlg, good);
     }
 }
 

@@ -164,10 +164,15 @@ ElementRunResult Perform(int type, const ElementParams& params, std::int32_t mat
                      fileHfi ? &*fileHfi : nullptr,
                      options.threads != 0 ? options.threads : DefaultThreadCount(),
                      control};
-        complete = RunDriver(run, type, params);
-        result.outcome = control.StopRequested() ? ElementRunOutcome::Cancelled
-                         : complete              ? ElementRunOutcome::Complete
-                                                 : ElementRunOutcome::Refused;
+        try {
+            complete = RunDriver(run, type, params);
+            result.outcome = control.StopRequested() ? ElementRunOutcome::Cancelled
+                             : complete              ? ElementRunOutcome::Complete
+                                                     : ElementRunOutcome::Refused;
+        } catch (const std::bad_alloc&) {
+            // The files' buffers were not to be had after all.
+            result.outcome = ElementRunOutcome::GridTooLarge;
+        }
     }
 
     // A complete run puts its files in place of the old ones, a refused one

@@ -531,6 +531,33 @@ INSTANTIATE_TEST_SUITE_P(Examples, NoWorkingPointTest,
                              return std::string(info.param.name);
                          });
 
+// A kernel's finite value at a point on a face plane, 1.59e37 for this
+// trapezoid, times Md is beyond single precision: "nan" in the file, never
+// "inf"; the table keeps the kernel's value.
+TEST_F(ElementRunTest, AProductBeyondSinglePrecisionIsWrittenWithoutValue)
+{
+    ElementParams p;
+    p.a = 10.0f;
+    p.b = 10.0f;
+    p.c = 5.0f;
+    p.H = 10.0f;
+    p.F = 20.0f;
+    p.X1_beg = 0.0f;
+    p.X1_end = 5.0f;
+    p.step_X1 = 5.0f;
+    p.Y1_beg = -1e-40f;
+    p.Y1_end = 5.0f;
+    p.step_Y1 = 5.0f;
+    p.Z1 = 5.0f;
+    ASSERT_TRUE(Run(6, p, 0).complete());
+    ASSERT_TRUE(std::isfinite(m_tables.ppHr(1)[0]));
+    EXPECT_TRUE(std::isinf(m_tables.ppHr(1)[0] * m_tables.Md));
+    for (const char* name : kFiles) {
+        EXPECT_EQ(File(name).find("inf"), std::string::npos) << name;
+    }
+    EXPECT_EQ(File("Hr.xls"), "Y \\ X\t0\t5\t\r\n-9.99995e-41\t0\tnan\t\r\n5\t0\t275.79\t\r\n");
+}
+
 // ------------------------------------------------------------ refusals
 
 TEST_F(ElementRunTest, RefusedPlateTwiceInARowLeavesEmptyFilesAndTheLastResults)

@@ -2,8 +2,10 @@
 // that turns a range into grid values.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <span>
@@ -126,6 +128,16 @@ std::int64_t GridCount(float beg, float end, float step);
 inline float GridValue(float beg, float step, std::int32_t k)
 {
     return beg + step * static_cast<float>(k);
+}
+
+// The field in Oe of a table value, as the result files and the tables
+// window show it: value * Md in single precision. A product beyond single
+// precision has no value (NaN, shown "nan") like a cell without one: a
+// kernel's finite value near a face, such as 1.59e37, times Md overflows.
+inline float FieldStrength(float value, float Md)
+{
+    const float product = value * Md;
+    return std::isinf(product) ? std::numeric_limits<float>::quiet_NaN() : product;
 }
 
 }  // namespace korvex

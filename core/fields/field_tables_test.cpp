@@ -16,7 +16,9 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -61,6 +63,26 @@ TEST(GridValueTest, IsBegPlusStepTimesKInSinglePrecision)
         EXPECT_EQ(GridValue(0.0f, 0.1f, k), 0.1f * static_cast<float>(k));
         EXPECT_EQ(GridValue(-10.0f, 0.1f, k), -10.0f + 0.1f * static_cast<float>(k));
     }
+}
+
+TEST(FieldStrengthTest, IsTheSinglePrecisionProductOrNoValue)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float largest = std::numeric_limits<float>::max();
+    for (const float value : {0.0f, -0.0f, 0.24794f, -1.0f / 3.0f, 1.59201e37f, 1e-40f}) {
+        for (const float Md : {0.0f, 1112.32f, -3.5f, 1e-3f}) {
+            const float product = value * Md;
+            if (std::isfinite(product)) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(FieldStrength(value, Md)),
+                          std::bit_cast<std::uint32_t>(product));
+            }
+        }
+    }
+    EXPECT_TRUE(std::isnan(FieldStrength(1.59201e37f, 1112.32f))) << "beyond single precision";
+    EXPECT_TRUE(std::isnan(FieldStrength(-1.59201e37f, 1112.32f)));
+    EXPECT_TRUE(std::isnan(FieldStrength(largest, 2.0f)));
+    EXPECT_EQ(FieldStrength(largest, 1.0f), largest);
+    EXPECT_TRUE(std::isnan(FieldStrength(nan, 1000.0f))) << "a cell without a value has none";
 }
 
 TEST(FieldTableSetTest, RowIOfATableStartsAtValueITimesNAlloc2)
@@ -192,6 +214,23 @@ TEST_F(ResultFileTest, LinesEndInCarriageReturnLineFeedAndReachTheFileAtOnce)
     EXPECT_TRUE(file.problem().empty());
     EXPECT_FALSE(std::filesystem::exists(writing));
     EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(ResultFileTest, LinesThatEndAlreadyAreWrittenInTheirOrder)
+{
+    std::vector<std::string> texts;
+    std::string expected = "Y \\ X\t\r\n";
+    for (int k = 0; k < 1300; ++k) {  // more than one call to the system takes
+        texts.push_back(std::to_string(k) + "\t\r\n");
+        expected += texts.back();
+    }
+    const std::vector<std::string_view> lines(texts.begin(), texts.end());
+    ResultFile file(m_dir, "Hr.xls");
+    file.WriteLine("Y \\ X\t");
+    file.WriteEndedLines(lines);
+    file.WriteEndedLines({});
+    file.Commit();
+    EXPECT_EQ(Read("Hr.xls"), expected);
 }
 
 TEST_F(ResultFileTest, AnEarlierFileStaysUntilCommitWhichMayEmptyIt)
@@ -349,6 +388,24 @@ TEST(ParallelForTest, NoIndexIsBegunAfterAStop)
             EXPECT_GE(calls.load(), stopAt);
             EXPECT_LE(calls.load(), stopAt + threads - 1) << threads << " threads";
             EXPECT_EQ(control.Done(), 3 * calls.load()) << "three units an index";
+        }
+    }
+}
+
+TEST(ParallelForTest, AnExceptionStopsTheLoopAndReachesTheCaller)
+{
+    for (const unsigned threads : {1u, 8u}) {
+        for (const std::size_t throwAt : {std::size_t{3}, std::size_t{1500}}) {  // alone, shared
+            std::atomic<std::size_t> calls{0};
+            EXPECT_THROW(ParallelFor(1000000, threads,
+                                     [&](std::size_t) {
+                                         Spin(2);
+                                         if (calls.fetch_add(1) + 1 == throwAt) {
+                                             throw std::runtime_error("no memory");
+                                         }
+                                     }),
+                         std::runtime_error);
+            EXPECT_LT(calls.load(), throwAt + 1000) << "the loop ends soon after";
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 
 namespace korvex {
@@ -81,7 +82,8 @@ constexpr auto kChunkTime = std::chrono::microseconds(40);
 //
 // With a `control`, every finished index counts `unitsPerIndex` units of work
 // done, and once a stop is requested no further index is begun: ParallelFor
-// returns when the calls under way have.
+// returns when the calls under way have. A call that throws stops the loop in
+// the same way; ParallelFor then throws the first exception.
 template <class Body>
 void ParallelFor(std::size_t count, unsigned threads, const Body& body, RunControl* control = nullptr,
                  std::uint64_t unitsPerIndex = 1)
@@ -132,23 +134,36 @@ void ParallelFor(std::size_t count, unsigned threads, const Body& body, RunContr
         std::size_t count;
         std::size_t chunk;
         const decltype(run)* calls;
-    } shared{{next}, count, chunk, &run};
+        std::atomic<bool> failed{false};
+        std::exception_ptr failure;  // written by the thread that set `failed`
+    } shared{{next}, count, chunk, &run, {false}, nullptr};
+    // A call that throws ends the loop: no further chunk is begun, and the
+    // first exception is thrown on the calling thread once all have returned.
     const auto work = [](void* context) {
         auto& s = *static_cast<Shared*>(context);
-        for (;;) {
-            const std::size_t begin = s.next.fetch_add(s.chunk, std::memory_order_relaxed);
-            if (begin >= s.count || !(*s.calls)(begin, std::min(s.count, begin + s.chunk))) {
-                return;
+        try {
+            while (!s.failed.load(std::memory_order_relaxed)) {
+                const std::size_t begin = s.next.fetch_add(s.chunk, std::memory_order_relaxed);
+                if (begin >= s.count || !(*s.calls)(begin, std::min(s.count, begin + s.chunk))) {
+                    return;
+                }
+            }
+        } catch (...) {
+            if (!s.failed.exchange(true)) {
+                s.failure = std::current_exception();
             }
         }
     };
     if (!share) {
         work(&shared);
-        return;
+    } else {
+        const std::size_t chunks = (left + chunk - 1) / chunk;
+        const auto helpers = static_cast<unsigned>(std::min<std::size_t>(threads - 1, chunks - 1));
+        WorkerPool::Shared().Run(helpers, work, &shared);
     }
-    const std::size_t chunks = (left + chunk - 1) / chunk;
-    const auto helpers = static_cast<unsigned>(std::min<std::size_t>(threads - 1, chunks - 1));
-    WorkerPool::Shared().Run(helpers, work, &shared);
+    if (shared.failure) {
+        std::rethrow_exception(shared.failure);
+    }
 }
 
 }  // namespace korvex

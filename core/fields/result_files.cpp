@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -242,13 +243,31 @@ void ResultFile::Open(const std::filesystem::path& target)
 
 void ResultFile::WriteLine(std::string_view line)
 {
+    char end[2] = {'\r', '\n'};
+    iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {end, sizeof end}};
+    WriteAll(parts, 2);
+}
+
+void ResultFile::WriteEndedLines(std::span<const std::string_view> lines)
+{
+    constexpr std::size_t kParts = 512;  // well within IOV_MAX
+    iovec parts[kParts];
+    for (std::size_t first = 0; first < lines.size(); first += kParts) {
+        const std::size_t count = std::min(kParts, lines.size() - first);
+        for (std::size_t k = 0; k < count; ++k) {
+            parts[k] = {const_cast<char*>(lines[first + k].data()), lines[first + k].size()};
+        }
+        WriteAll(parts, static_cast<int>(count));
+    }
+}
+
+// Hands `parts` to the system, again after a partial write, until all is
+// written or a write fails.
+void ResultFile::WriteAll(iovec* part, int left)
+{
     if (m_fd < 0 || !m_problem.empty()) {
         return;
     }
-    char end[2] = {'\r', '\n'};
-    iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {end, sizeof end}};
-    iovec* part = parts;
-    int left = 2;
     while (left > 0) {
         const ssize_t written = ::writev(m_fd, part, left);
         if (written < 0) {

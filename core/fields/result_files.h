@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+
+struct iovec;  // <sys/uio.h>
 
 namespace korvex {
 
@@ -44,6 +47,8 @@ public:
 
     // Writes `line` followed by CR LF, in one call to the system.
     void WriteLine(std::string_view line);
+    // Writes lines that end in CR LF already, in as few calls as may be.
+    void WriteEndedLines(std::span<const std::string_view> lines);
     // Puts the lines written in the file's place; without a problem so far
     // the file then holds exactly those lines.
     void Commit();
@@ -59,6 +64,7 @@ public:
 
 private:
     void Open(const std::filesystem::path& target);
+    void WriteAll(::iovec* parts, int count);
     bool CloseDescriptor();
     void Fail(int error);
 

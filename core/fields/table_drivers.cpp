@@ -15,6 +15,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvex {
@@ -42,43 +43,52 @@ std::uint64_t LineBytes(std::int64_t n1)
 // Lines are formatted this many bytes at a time at most (one line at least).
 constexpr std::uint64_t kWindowBytes = std::uint64_t{16} << 20;
 
-// Line 2 + j of a file: axis-2 value j and the table's column j times Md.
-void FormatLine(std::string& line, const FieldTableSet& t, const TableValues& data, std::int32_t n1, std::size_t j)
+// Line 2 + j of a file, CR LF included, at `out`, which has room for
+// LineBytes(n1): axis-2 value j and the table's column j times Md. Returns
+// the line's length.
+std::size_t FormatLine(char* const out, const FieldTableSet& t, const TableValues& data, std::int32_t n1, std::size_t j)
 {
     const auto stride = static_cast<std::size_t>(t.nAlloc2);
-    line.resize(static_cast<std::size_t>(LineBytes(n1)));
-    char* out = line.data();
-    out = WriteTableNumber(out, t.pAxis2[j]);
-    *out++ = '\t';
+    char* end = WriteTableNumber(out, t.pAxis2[j]);
+    *end++ = '\t';
     for (std::int32_t i = 0; i < n1; ++i) {
         const float value = data[static_cast<std::size_t>(i) * stride + j];
-        out = WriteTableNumber(out, value * t.Md);
-        *out++ = '\t';
+        end = WriteTableNumber(end, FieldStrength(value, t.Md));
+        *end++ = '\t';
     }
-    line.resize(static_cast<std::size_t>(out - line.data()));
+    *end++ = '\r';
+    *end++ = '\n';
+    return static_cast<std::size_t>(end - out);
 }
 
-// A window of lines formatted by several threads and written in their order:
-// whoever formats the line next in order writes every finished line from
-// there on, so writing goes on while the rest is formatted.
+// A window of lines formatted by several threads and written in their order,
+// each into its own slot of one buffer: whoever finishes the line next in
+// order writes every finished line from there on, so writing goes on while
+// the rest is formatted.
 class OrderedLines {
 public:
-    OrderedLines(ResultFile& file, std::size_t capacity)
-        : m_file(file), m_lines(capacity), m_ready(std::make_unique<std::atomic<bool>[]>(capacity))
+    OrderedLines(std::size_t capacity, std::size_t slotBytes)
+        : m_slotBytes(slotBytes),
+          m_text(std::make_unique_for_overwrite<char[]>(capacity * slotBytes)),
+          m_length(std::make_unique_for_overwrite<std::size_t[]>(capacity)),
+          m_ready(std::make_unique<std::atomic<bool>[]>(capacity))
     {
+        m_batch.reserve(capacity);
     }
 
-    void Begin(std::size_t count)
+    void Begin(ResultFile& file, std::size_t count)
     {
+        m_file = &file;
         m_count = count;
         m_next.store(0, std::memory_order_relaxed);
         for (std::size_t k = 0; k < count; ++k) {
             m_ready[k].store(false, std::memory_order_relaxed);
         }
     }
-    std::string& Line(std::size_t k) { return m_lines[k]; }
-    void Finished(std::size_t k, const RunControl& control)
+    char* Slot(std::size_t k) { return m_text.get() + k * m_slotBytes; }
+    void Finished(std::size_t k, std::size_t length, const RunControl& control)
     {
+        m_length[k] = length;
         m_ready[k].store(true, std::memory_order_release);
         while (Ready(m_next.load(std::memory_order_acquire)) && !control.StopRequested()) {
             std::unique_lock lock(m_writer, std::try_to_lock);
@@ -96,15 +106,20 @@ private:
     void WriteReady(const RunControl& control)
     {
         std::size_t k = m_next.load(std::memory_order_relaxed);
+        m_batch.clear();
         for (; Ready(k) && !control.StopRequested(); ++k) {
-            m_file.WriteLine(m_lines[k]);
+            m_batch.emplace_back(Slot(k), m_length[k]);
         }
+        m_file->WriteEndedLines(m_batch);
         m_next.store(k, std::memory_order_release);
     }
 
-    ResultFile& m_file;
-    std::vector<std::string> m_lines;
+    std::size_t m_slotBytes;
+    std::unique_ptr<char[]> m_text;
+    std::unique_ptr<std::size_t[]> m_length;
     std::unique_ptr<std::atomic<bool>[]> m_ready;
+    std::vector<std::string_view> m_batch;  // the writer's
+    ResultFile* m_file = nullptr;
     std::size_t m_count = 0;
     std::atomic<std::size_t> m_next{0};
     std::mutex m_writer;
@@ -113,7 +128,7 @@ private:
 // One result file from one table: the axis-1 line, then the lines of the
 // axis-2 values, formatted in parallel, written in order.
 void WriteTable(ResultFile& file, const char* cornerLabel, const FieldTableSet& t, int table, std::int32_t n1,
-                std::int32_t n2, TableRun& run)
+                std::int32_t n2, TableRun& run, OrderedLines& ordered, std::size_t window)
 {
     const TableValues& data = table == 0 ? t.pHrData : table == 1 ? t.pHzData : t.pHfiData;
     std::string header = cornerLabel;
@@ -126,16 +141,13 @@ void WriteTable(ResultFile& file, const char* cornerLabel, const FieldTableSet& 
     run.control.AddDone(1);
 
     const auto lines = static_cast<std::size_t>(n2);
-    const auto window = static_cast<std::size_t>(std::clamp<std::uint64_t>(kWindowBytes / LineBytes(n1), 1, lines));
-    OrderedLines ordered(file, window);
     for (std::size_t first = 0; first < lines && !run.control.StopRequested(); first += window) {
         const std::size_t count = std::min(window, lines - first);
-        ordered.Begin(count);
+        ordered.Begin(file, count);
         ParallelFor(
             count, run.threads,
             [&](std::size_t k) {
-                FormatLine(ordered.Line(k), t, data, n1, first + k);
-                ordered.Finished(k, run.control);
+                ordered.Finished(k, FormatLine(ordered.Slot(k), t, data, n1, first + k), run.control);
             },
             &run.control);
         ordered.End(run.control);
@@ -279,10 +291,14 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
 
 void WriteResultFiles(TableRun& run, const char* cornerLabel, int tableCount, std::int32_t n1, std::int32_t n2)
 {
+    const std::uint64_t lineBytes = LineBytes(n1);
+    const auto window = static_cast<std::size_t>(
+        std::clamp<std::uint64_t>(kWindowBytes / lineBytes, 1, static_cast<std::uint64_t>(n2)));
+    OrderedLines ordered(window, static_cast<std::size_t>(lineBytes));
     for (int k = 0; k < tableCount && !run.control.StopRequested(); ++k) {
         ResultFile* file = k == 0 ? &run.fileHr : k == 1 ? &run.fileHz : run.fileHfi;
         if (file != nullptr) {
-            WriteTable(*file, cornerLabel, run.tables, k, n1, n2, run);
+            WriteTable(*file, cornerLabel, run.tables, k, n1, n2, run, ordered, window);
         }
     }
 }

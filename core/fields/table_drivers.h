@@ -25,9 +25,10 @@
 //
 // Result file format: line 1 is the corner label and the axis-1 values; line
 // 2 + j is axis-2 value j and, for each axis-1 index i, the file's component
-// at (i, j) multiplied by Md in single precision. Every field is followed by
-// a tab; numbers as AppendTableNumber writes them; each line ends in CR LF
-// and is flushed.
+// at (i, j) multiplied by Md in single precision (FieldStrength: a product
+// beyond single precision is "nan"). Every field is followed by a tab;
+// numbers as AppendTableNumber writes them; each line ends in CR LF and is
+// flushed.
 //
 // A driver returns true when its tables and files are complete. It returns
 // false, and writes nothing at all, when the kernel gives no value at the
