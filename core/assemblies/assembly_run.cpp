@@ -35,13 +35,11 @@ AssemblyRunOutcome RunMethod(const AssemblyTypeDescription& type, AssemblyParams
 }  // namespace
 
 AssemblyRunResult RunAssemblyCalculation(AssemblyType type, AssemblyParams& params, const MaterialCatalogue& catalogue,
-                                         std::int32_t materialIndex, MaterialRecord& record,
-                                         AssemblyResults& results)
+                                         std::int32_t materialIndex, MaterialRecord& record, AssemblyResults& results)
 {
     const AssemblyTypeDescription& description = Describe(type);
     AssemblyRunResult run;
-    run.curveForm =
-        description.method == AssemblyMethod::RadialGap ? CurveForm::Induction : CurveForm::Magnetization;
+    run.curveForm = description.method == AssemblyMethod::RadialGap ? CurveForm::Induction : CurveForm::Magnetization;
     if (materialIndex < 0 || materialIndex >= catalogue.size()) {
         return run;
     }

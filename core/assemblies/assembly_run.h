@@ -50,8 +50,7 @@ struct AssemblyRunResult {
 // calculation. Nothing is validated: the caller has checked the type's input
 // limits and size rules (CheckInputLimit, CheckSizeRules).
 [[nodiscard]] AssemblyRunResult RunAssemblyCalculation(AssemblyType type, AssemblyParams& params,
-                                                       const MaterialCatalogue& catalogue,
-                                                       std::int32_t materialIndex, MaterialRecord& record,
-                                                       AssemblyResults& results);
+                                                       const MaterialCatalogue& catalogue, std::int32_t materialIndex,
+                                                       MaterialRecord& record, AssemblyResults& results);
 
 }  // namespace korvex

@@ -59,8 +59,7 @@ TEST_P(CompleteRun, IsTheTypesCalculation)
         ASSERT_TRUE(CalculateAssembly(c.type, directParams, Catalogue(), c.grade, directRecord, directResults));
         break;
     case AssemblyMethod::RadialGap:
-        ASSERT_TRUE(
-            CalculateRadialGapSystem(directParams, Catalogue(), c.grade, directRecord, directResults));
+        ASSERT_TRUE(CalculateRadialGapSystem(directParams, Catalogue(), c.grade, directRecord, directResults));
         break;
     case AssemblyMethod::AttractionForce:
         CalculateAttractionForce(directParams, Catalogue(), c.grade, directRecord, directResults);
@@ -72,14 +71,15 @@ TEST_P(CompleteRun, IsTheTypesCalculation)
     EXPECT_TRUE(SameBits(results, directResults));
     EXPECT_EQ(record, directRecord);
     // The radial-gap system leaves its record in the induction form.
-    EXPECT_EQ(run.curveForm,
-              c.type == AssemblyType::RadialGap ? CurveForm::Induction : CurveForm::Magnetization);
+    EXPECT_EQ(run.curveForm, c.type == AssemblyType::RadialGap ? CurveForm::Induction : CurveForm::Magnetization);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Types, CompleteRun,
     ::testing::Values(
-        CompleteCase{"LoadLine", AssemblyType::ParallelMagnets, 0,
+        CompleteCase{"LoadLine",
+                     AssemblyType::ParallelMagnets,
+                     0,
                      {.delta = 1.0f, .a = 1.0f, .b = 1.0f, .c = 1.0f, .h_pm = 1.0f, .A_pm = 1.0f, .D = 1.0f}},
         CompleteCase{"RewritesC",
                      AssemblyType::PolePiecesOnMagnets,
@@ -182,7 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NoType", AssemblyType::None, 0, kRadialGap, AssemblyRunOutcome::Refused},
         RefusedCase{"GradeOutsideTheCatalogue", AssemblyType::RadialGap, MaterialCatalogue::kCount, kRadialGap,
                     AssemblyRunOutcome::Refused},
-        RefusedCase{"NegativeGrade", AssemblyType::Cup, -1, {.D = 3.0f, .d = 2.0f, .dm = 1.0f, .Lm = 1.0f},
+        RefusedCase{"NegativeGrade",
+                    AssemblyType::Cup,
+                    -1,
+                    {.D = 3.0f, .d = 2.0f, .dm = 1.0f, .Lm = 1.0f},
                     AssemblyRunOutcome::Refused}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 

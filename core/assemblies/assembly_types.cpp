@@ -114,11 +114,11 @@ Found CupRules(const P& p, const MaterialRecord& material)
 // ---- The inputs of each type, in the order the dialog asks for them.
 
 constexpr AssemblyInput kMagnetBetweenLegsInputs[] = {
-    {"delta", &P::delta}, {"a", &P::a},     {"b", &P::b},   {"c", &P::c},   {"h1", &P::h1},
-    {"h11", &P::h11},     {"h2", &P::h2},   {"h22", &P::h22}, {"h3", &P::h3}, {"h33", &P::h33},
+    {"delta", &P::delta}, {"a", &P::a},   {"b", &P::b},     {"c", &P::c},   {"h1", &P::h1},
+    {"h11", &P::h11},     {"h2", &P::h2}, {"h22", &P::h22}, {"h3", &P::h3}, {"h33", &P::h33},
 };
 constexpr AssemblyInput kMagnetLegsInputs[] = {
-    {"delta", &P::delta}, {"a", &P::a},   {"b", &P::b},     {"c", &P::c},
+    {"delta", &P::delta}, {"a", &P::a},     {"b", &P::b},   {"c", &P::c},
     {"h1", &P::h1},       {"h11", &P::h11}, {"h2", &P::h2}, {"h22", &P::h22},
 };
 constexpr AssemblyInput kFacingMagnetsInputs[] = {
@@ -151,33 +151,25 @@ constexpr AssemblyInput kParallelMagnetsInputs[] = {
     {"delta", &P::delta}, {"a", &P::a},       {"b", &P::b}, {"c", &P::c},
     {"h_pm", &P::h_pm},   {"A_pm", &P::A_pm}, {"D", &P::D},
 };
+// The core's bore d may be 0: a solid core.
 constexpr AssemblyInput kRadialGapInputs[] = {
-    {"DpN", &P::DpN},
-    {"dpn", &P::dpn},
-    {"dk", &P::dk},
-    {"d", &P::d, nullptr, Check::BoreNegative},  // a solid core has none
-    {"dpm", &P::dpm},
-    {"Dpm", &P::Dpm},
-    {"hpn", &P::hpn},
-    {"hpm", &P::hpm},
+    {"DpN", &P::DpN}, {"dpn", &P::dpn}, {"dk", &P::dk},   {"d", &P::d, nullptr, Check::BoreNegative},
+    {"dpm", &P::dpm}, {"Dpm", &P::Dpm}, {"hpn", &P::hpn}, {"hpm", &P::hpm},
     {"hk", &P::hk},
 };
+// The armature's distance L3 may be 0: the armature touches.
 constexpr AssemblyInput kCupInputs[] = {
-    {"dm", &P::dm},
-    {"d", &P::d},
-    {"D", &P::D},
-    {"L3", &P::L3, nullptr, Check::ArmatureDistanceNegative},  // 0: the armature touches
-    {"Lm", &P::Lm},
-    {"h", &P::h},
+    {"dm", &P::dm}, {"d", &P::d}, {"D", &P::D}, {"L3", &P::L3, nullptr, Check::ArmatureDistanceNegative},
+    {"Lm", &P::Lm}, {"h", &P::h},
 };
 
 // ---- What each type presents.
 
-constexpr std::array<AssemblyResultField, kAssemblyResultPlaces> kLoadLineResults{
-    &R::SIGMA, &R::B_pm, &R::H_pm, &R::B_rz, &R::H_rz, &R::B_aver};
+constexpr std::array<AssemblyResultField, kAssemblyResultPlaces> kLoadLineResults{&R::SIGMA, &R::B_pm, &R::H_pm,
+                                                                                  &R::B_rz,  &R::H_rz, &R::B_aver};
 // The radial-gap system shows its gap induction in the last place.
-constexpr std::array<AssemblyResultField, kAssemblyResultPlaces> kRadialGapResults{
-    nullptr, &R::B_pm, &R::H_pm, &R::Bk, &R::Hk, &R::B_gap};
+constexpr std::array<AssemblyResultField, kAssemblyResultPlaces> kRadialGapResults{nullptr, &R::B_pm, &R::H_pm,
+                                                                                   &R::Bk,  &R::Hk,   &R::B_gap};
 constexpr std::array<AssemblyResultField, kAssemblyResultPlaces> kCupResults{nullptr, &R::F};
 
 using T = AssemblyType;
@@ -190,8 +182,7 @@ const std::array<AssemblyTypeDescription, kAssemblyTypeCount> kAssemblyTypeTable
     {T::FacingMagnets, M::LoadLine, kFacingMagnetsInputs, NoRules, kLoadLineResults, true},
     {T::FacingMagnetsWithTips, M::LoadLine, kFacingMagnetsWithTipsInputs, NoRules, kLoadLineResults, true},
     {T::RoundMagnetsWithTips, M::LoadLine, kRoundMagnetsWithTipsInputs, NoRules, kLoadLineResults, true},
-    {T::PolePiecesOnMagnets, M::LoadLine, kPolePiecesOnMagnetsInputs, PolePiecesOnMagnetsRules, kLoadLineResults,
-     true},
+    {T::PolePiecesOnMagnets, M::LoadLine, kPolePiecesOnMagnetsInputs, PolePiecesOnMagnetsRules, kLoadLineResults, true},
     {T::MagnetLegsInnerPoles, M::LoadLine, kMagnetLegsInnerPolesInputs, MagnetLegsInnerPolesRules, kLoadLineResults,
      true},
     {T::SlottedRing, M::LoadLine, kSlottedRingInputs, SlottedRingRules, kLoadLineResults, true},
@@ -207,7 +198,7 @@ const AssemblyTypeDescription kNoType{T::None, M::None, {}, NoRules, {}, false};
 AssemblyType AssemblyTypeOfCode(int code)
 {
     return code >= 1 && code <= kAssemblyTypeCount ? kAssemblyTypeTable[static_cast<std::size_t>(code - 1)].type
-                                                    : AssemblyType::None;
+                                                   : AssemblyType::None;
 }
 
 const AssemblyTypeDescription& Describe(AssemblyType type)
