@@ -52,6 +52,20 @@ Qt::Alignment TextAlignment(std::uint32_t style)
     return a;
 }
 
+Qt::WindowFlags WindowFlagsOf(std::uint32_t style)
+{
+    Qt::WindowFlags flags = (style & ws::kAppWindow) ? Qt::Window : Qt::Dialog;
+    flags |= Qt::CustomizeWindowHint;
+    if (!(style & ws::kCaption)) {
+        return flags | Qt::FramelessWindowHint;
+    }
+    flags |= Qt::WindowTitleHint;
+    if (style & ws::kSysMenu) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    return flags;
+}
+
 }  // namespace
 
 QString TitleBarText(const QString& title)
@@ -123,7 +137,40 @@ bool Dialog::Build(bool modal)
     if (m_alive) {
         return false;
     }
-    // A window destroyed before is built anew.
+    ClearBuiltWindow();
+
+    m_modal = modal;
+    m_ended = false;
+    m_result = -1;
+
+    const QFont font = DialogFont(m_template.fontName, m_template.pointSize);
+    setFont(font);
+    m_units = MeasureBaseUnits(font);
+    setWindowFlags(WindowFlagsOf(m_template.style));
+    SetWindowText(m_template.caption);
+    const QSize client = LayoutOf(m_template, m_units).client;
+    if (m_template.style & ws::kSizable) {
+        resize(client);
+    } else {
+        setFixedSize(client);
+    }
+
+    BuildControls();
+    BuildSystemMenu();
+    BuildHelpKey();
+
+    m_alive = true;
+    DoDataExchange();
+    {
+        HandlerScope scope(this);
+        OnInitDialog();
+    }
+    return m_alive;
+}
+
+// A window destroyed before is built anew: what its last build made goes.
+void Dialog::ClearBuiltWindow()
+{
     for (auto& [id, timer] : m_timers) {
         delete timer;
     }
@@ -136,213 +183,234 @@ bool Dialog::Build(bool modal)
     }
     m_items.clear();
     m_systemMenu.reset();
+}
 
-    m_modal = modal;
-    m_ended = false;
-    m_result = -1;
-
-    const QFont font = DialogFont(m_template.fontName, m_template.pointSize);
-    setFont(font);
-    m_units = MeasureBaseUnits(font);
-    const DialogLayout layout = LayoutOf(m_template, m_units);
-
-    const std::uint32_t style = m_template.style;
-    Qt::WindowFlags flags = (style & ws::kAppWindow) ? Qt::Window : Qt::Dialog;
-    flags |= Qt::CustomizeWindowHint;
-    if (style & ws::kCaption) {
-        flags |= Qt::WindowTitleHint;
-        if (style & ws::kSysMenu) {
-            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        }
-    } else {
-        flags |= Qt::FramelessWindowHint;
-    }
-    setWindowFlags(flags);
-    SetWindowText(m_template.caption);
-    if (style & ws::kSizable) {
-        resize(layout.client);
-    } else {
-        setFixedSize(layout.client);
-    }
-
-    BuildControls();
-    BuildSystemMenu();
-
+void Dialog::BuildHelpKey()
+{
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
     connect(help, &QShortcut::activated, this, [this] {
         HandlerScope scope(this);
         OnHelpCommand();
     });
-
-    m_alive = true;
-    DoDataExchange();
-    {
-        HandlerScope scope(this);
-        OnInitDialog();
-    }
-    return m_alive;
 }
+
+// One builder per control kind: each makes its control from the template at
+// its place and wires its notifications; what every control shares (tab stop,
+// disabled, hidden, the id) is applied by BuildControls.
+struct Dialog::ControlBuilders {
+    using Builder = QWidget* (*)(Dialog& dialog, const ControlTemplate& c, const QRect& rect);
+
+    // A switch rather than a table, so the compiler names a kind without one.
+    static Builder For(ControlKind kind)
+    {
+        switch (kind) {
+        case ControlKind::PushButton:
+        case ControlKind::MfcButton:
+            return &MakePushButton;
+        case ControlKind::RadioButton:
+        case ControlKind::CheckBox:
+            return &MakeCheckableButton;
+        case ControlKind::GroupBox:
+            return &MakeGroupBox;
+        case ControlKind::StaticText:
+            return &MakeStaticText;
+        case ControlKind::Picture:
+        case ControlKind::Icon:
+            return &MakeImage;
+        case ControlKind::ComboBox:
+            return &MakeComboBox;
+        case ControlKind::Edit:
+        case ControlKind::MaskedEdit:
+            return &MakeEdit;
+        case ControlKind::Animation:
+            return &MakeAnimation;
+        case ControlKind::ListView:
+            return &MakeListView;
+        case ControlKind::ProgressBar:
+            return &MakeProgressBar;
+        case ControlKind::DrawingArea:
+            return &MakeDrawingArea;
+        }
+        return nullptr;
+    }
+
+    static void SetButtonFace(QPushButton& button, const ControlTemplate& c)
+    {
+        if (c.style & cs::kBitmap) {
+            const QPixmap bitmap = LoadBitmap(c.imageId);
+            button.setIcon(QIcon(bitmap));
+            button.setIconSize(bitmap.deviceIndependentSize().toSize());
+            return;
+        }
+        button.setText(c.text);
+        if (c.imageId != 0) {
+            button.setIcon(LoadIcon(c.imageId));
+            button.setIconSize(QSize(32, 32));
+        }
+    }
+
+    static QWidget* MakePushButton(Dialog& dialog, const ControlTemplate& c, const QRect& rect)
+    {
+        auto* button = new QPushButton(&dialog);
+        button->setAutoDefault(true);
+        SetButtonFace(*button, c);
+        if (!c.tooltip.isEmpty()) {
+            button->setToolTip(c.tooltip);
+        }
+        if (c.style & cs::kDefault) {
+            button->setDefault(true);
+            dialog.m_defaultId = c.id;
+        }
+        button->setGeometry(rect);
+        if (c.style & cs::kAutoSize) {
+            button->resize(button->sizeHint().width(), rect.height());
+        }
+        connect(button, &QPushButton::clicked, &dialog, [d = &dialog, id = c.id] { d->Command(id); });
+        return button;
+    }
+
+    static QWidget* MakeCheckableButton(Dialog& dialog, const ControlTemplate& c, const QRect& rect)
+    {
+        QAbstractButton* button = c.kind == ControlKind::RadioButton
+                                      ? static_cast<QAbstractButton*>(new QRadioButton(c.text, &dialog))
+                                      : static_cast<QAbstractButton*>(new QCheckBox(c.text, &dialog));
+        button->setGeometry(rect);
+        connect(button, &QAbstractButton::clicked, &dialog, [d = &dialog, id = c.id] { d->Command(id); });
+        return button;
+    }
+
+    static QWidget* MakeGroupBox(Dialog& dialog, const ControlTemplate& c, const QRect& rect)
+    {
+        auto* box = new QGroupBox(c.text, &dialog);
+        box->setGeometry(rect);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->lower();
+        return box;
+    }
+
+    static QWidget* MakeStaticText(Dialog& dialog, const ControlTemplate& c, const QRect& rect)
+    {
+        auto* label = new QLabel(&dialog);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(TextAlignment(c.style));
+        label->setText(c.text);
+        label->setGeometry(rect);
+        if (c.style & cs::kBorder) {
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        }
+        return label;
+    }
+
+    static QWidget* MakeImage(Dialog& dialog, const ControlTemplate& c, const QRect& rect)
+    {
+        auto* label = new QLabel(&dialog);
+        const QPixmap pixmap = c.kind == ControlKind::Picture ? LoadBitmap(c.imageId) : LoadIconPixmap(c.imageId, 32);
+        label->setGeometry(rect);
+        if (pixmap.isNull()) {
+            return label;
+        }
+        label->setPixmap(pixmap);
+        if (c.style & cs::kCenterImage) {
+            label->setAlignment(Qt::AlignCenter);
+        } else {
+            // The platform's picture control takes its image's size.
+            label->resize(pixmap.deviceIndependentSize().toSize());
+        }
+        return label;
+    }
+
+    static QWidget* MakeComboBox(Dialog& dialog, const ControlTemplate& c, const QRect& rect)
+    {
+        auto* combo = new ComboBox(&dialog);
+        combo->setGeometry(rect.x(), rect.y(), rect.width(), combo->sizeHint().height());
+        connect(combo, &ComboBox::selChange, &dialog, [d = &dialog, id = c.id] { d->Notify(id); });
+        return combo;
+    }
+
+    static QWidget* MakeEdit(Dialog& dialog, const ControlTemplate& c, const QRect& rect)
+    {
+        const bool masked = c.kind == ControlKind::MaskedEdit;
+        QLineEdit* edit = masked ? new MaskedEdit(c.validChars, &dialog) : new QLineEdit(&dialog);
+        if (!masked && (c.style & cs::kDigitsOnly)) {
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        }
+        edit->setReadOnly((c.style & cs::kReadOnly) != 0);
+        edit->setFrame((c.style & cs::kBorder) != 0 || masked);
+        edit->setGeometry(rect);
+        SetEditText(*edit, c.text);
+        TipWhenCut(*edit);
+        return edit;
+    }
+
+    static QWidget* MakeAnimation(Dialog& dialog, const ControlTemplate& c, const QRect& rect)
+    {
+        const std::uint32_t st = c.style;
+        auto* animation = new AnimateControl((st & cs::kCenterImage) != 0, (st & cs::kTransparent) != 0,
+                                             (st & cs::kAutoPlay) != 0, &dialog);
+        if (st & cs::kBorder) {
+            animation->setFrameStyle(QFrame::Box | QFrame::Plain);
+            animation->setLineWidth(1);
+        }
+        animation->setGeometry(rect);
+        return animation;
+    }
+
+    static QWidget* MakeListView(Dialog& dialog, const ControlTemplate& c, const QRect& rect)
+    {
+        auto* list = new ListView((c.style & cs::kSingleSel) != 0, &dialog);
+        list->setGeometry(rect);
+        return list;
+    }
+
+    static QWidget* MakeProgressBar(Dialog& dialog, const ControlTemplate& /*c*/, const QRect& rect)
+    {
+        auto* bar = new QProgressBar(&dialog);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        bar->setGeometry(rect);
+        return bar;
+    }
+
+    static QWidget* MakeDrawingArea(Dialog& dialog, const ControlTemplate& c, const QRect& rect)
+    {
+        auto* area = new DrawingArea((c.style & cs::kCenterImage) != 0, &dialog);
+        if (c.style & cs::kBorder) {
+            area->setFrameStyle(QFrame::Box | QFrame::Plain);
+        }
+        area->setGeometry(rect);
+        return area;
+    }
+
+    // The styles every kind of control honours.
+    static void ApplyCommonStyles(QWidget& widget, std::uint32_t style)
+    {
+        if (style & cs::kNoTabStop) {
+            widget.setFocusPolicy(widget.focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
+        }
+        if (style & cs::kDisabled) {
+            widget.setEnabled(false);
+        }
+        if (style & cs::kHidden) {
+            widget.setVisible(false);
+        }
+    }
+};
 
 void Dialog::BuildControls()
 {
     const DialogLayout layout = LayoutOf(m_template, m_units);
     for (std::size_t i = 0; i < m_template.controls.size(); ++i) {
         const ControlTemplate& c = m_template.controls[i];
-        const QRect rect = layout.controls[i].rect;
-        const std::uint32_t st = c.style;
-        QWidget* widget = nullptr;
-        switch (c.kind) {
-        case ControlKind::PushButton:
-        case ControlKind::MfcButton: {
-            auto* button = new QPushButton(this);
-            button->setAutoDefault(true);
-            if (st & cs::kBitmap) {
-                const QPixmap bitmap = LoadBitmap(c.imageId);
-                button->setIcon(QIcon(bitmap));
-                button->setIconSize(bitmap.deviceIndependentSize().toSize());
-            } else {
-                button->setText(c.text);
-                if (c.imageId != 0) {
-                    button->setIcon(LoadIcon(c.imageId));
-                    button->setIconSize(QSize(32, 32));
-                }
-            }
-            if (!c.tooltip.isEmpty()) {
-                button->setToolTip(c.tooltip);
-            }
-            if (st & cs::kDefault) {
-                button->setDefault(true);
-                m_defaultId = c.id;
-            }
-            button->setGeometry(rect);
-            if (st & cs::kAutoSize) {
-                button->resize(button->sizeHint().width(), rect.height());
-            }
-            connect(button, &QPushButton::clicked, this, [this, id = c.id] { Command(id); });
-            widget = button;
-            break;
-        }
-        case ControlKind::RadioButton:
-        case ControlKind::CheckBox: {
-            QAbstractButton* button = c.kind == ControlKind::RadioButton
-                                          ? static_cast<QAbstractButton*>(new QRadioButton(c.text, this))
-                                          : static_cast<QAbstractButton*>(new QCheckBox(c.text, this));
-            button->setGeometry(rect);
-            connect(button, &QAbstractButton::clicked, this, [this, id = c.id] { Command(id); });
-            widget = button;
-            break;
-        }
-        case ControlKind::GroupBox: {
-            auto* box = new QGroupBox(c.text, this);
-            box->setGeometry(rect);
-            box->setAttribute(Qt::WA_TransparentForMouseEvents);
-            box->lower();
-            widget = box;
-            break;
-        }
-        case ControlKind::StaticText: {
-            auto* label = new QLabel(this);
-            label->setTextFormat(Qt::PlainText);
-            label->setWordWrap(true);
-            label->setAlignment(TextAlignment(st));
-            label->setText(c.text);
-            label->setGeometry(rect);
-            if (st & cs::kBorder) {
-                label->setFrameStyle(QFrame::Box | QFrame::Plain);
-            }
-            widget = label;
-            break;
-        }
-        case ControlKind::Picture:
-        case ControlKind::Icon: {
-            auto* label = new QLabel(this);
-            const QPixmap pixmap =
-                c.kind == ControlKind::Picture ? LoadBitmap(c.imageId) : LoadIconPixmap(c.imageId, 32);
-            label->setGeometry(rect);
-            if (!pixmap.isNull()) {
-                label->setPixmap(pixmap);
-                const QSize size = pixmap.deviceIndependentSize().toSize();
-                if (st & cs::kCenterImage) {
-                    label->setAlignment(Qt::AlignCenter);
-                } else {
-                    // The platform's picture control takes its image's size.
-                    label->resize(size);
-                }
-            }
-            widget = label;
-            break;
-        }
-        case ControlKind::ComboBox: {
-            auto* combo = new ComboBox(this);
-            combo->setGeometry(rect.x(), rect.y(), rect.width(), combo->sizeHint().height());
-            connect(combo, &ComboBox::selChange, this, [this, id = c.id] { Notify(id); });
-            widget = combo;
-            break;
-        }
-        case ControlKind::Edit:
-        case ControlKind::MaskedEdit: {
-            QLineEdit* edit =
-                c.kind == ControlKind::MaskedEdit ? new MaskedEdit(c.validChars, this) : new QLineEdit(this);
-            if (c.kind == ControlKind::Edit && (st & cs::kDigitsOnly)) {
-                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-            }
-            edit->setReadOnly((st & cs::kReadOnly) != 0);
-            edit->setFrame((st & cs::kBorder) != 0 || c.kind == ControlKind::MaskedEdit);
-            edit->setGeometry(rect);
-            SetEditText(*edit, c.text);
-            TipWhenCut(*edit);
-            widget = edit;
-            break;
-        }
-        case ControlKind::Animation: {
-            auto* animation = new AnimateControl((st & cs::kCenterImage) != 0, (st & cs::kTransparent) != 0,
-                                                 (st & cs::kAutoPlay) != 0, this);
-            if (st & cs::kBorder) {
-                animation->setFrameStyle(QFrame::Box | QFrame::Plain);
-                animation->setLineWidth(1);
-            }
-            animation->setGeometry(rect);
-            widget = animation;
-            break;
-        }
-        case ControlKind::ListView: {
-            auto* list = new ListView((st & cs::kSingleSel) != 0, this);
-            list->setGeometry(rect);
-            widget = list;
-            break;
-        }
-        case ControlKind::ProgressBar: {
-            auto* bar = new QProgressBar(this);
-            bar->setRange(0, 100);
-            bar->setValue(0);
-            bar->setTextVisible(false);
-            bar->setGeometry(rect);
-            widget = bar;
-            break;
-        }
-        case ControlKind::DrawingArea: {
-            auto* area = new DrawingArea((st & cs::kCenterImage) != 0, this);
-            if (st & cs::kBorder) {
-                area->setFrameStyle(QFrame::Box | QFrame::Plain);
-            }
-            area->setGeometry(rect);
-            widget = area;
-            break;
-        }
-        }
-        if (widget == nullptr) {
+        const ControlBuilders::Builder build = ControlBuilders::For(c.kind);
+        if (build == nullptr) {
             continue;
         }
-        if (st & cs::kNoTabStop) {
-            widget->setFocusPolicy(widget->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
-        }
-        if (st & cs::kDisabled) {
-            widget->setEnabled(false);
-        }
-        if (st & cs::kHidden) {
-            widget->setVisible(false);
-        }
+        QWidget* widget = build(*this, c, layout.controls[i].rect);
+        ControlBuilders::ApplyCommonStyles(*widget, c.style);
+        // The first control of an id answers to it.
         if (c.id != kIdStatic && m_items.find(c.id) == m_items.end()) {
             m_items.emplace(c.id, widget);
         }

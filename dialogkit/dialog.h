@@ -176,9 +176,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct ControlBuilders;
+
     bool Build(bool modal);
+    void ClearBuiltWindow();
     void BuildControls();
     void BuildSystemMenu();
+    void BuildHelpKey();
     void CloseBox();
     void Notify(int id);
     void Place();

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <utility>
 #include <vector>
@@ -194,6 +195,30 @@ private:
     std::function<void()> m_onHide;
 };
 
+// A modal box is centred over its owner's window, transient for it so the
+// desktop keeps it on top; without a visible owner, on the primary screen.
+void PlaceModal(QWidget& modal, QWidget* ownerWindow)
+{
+    QPoint centre;
+    if (ownerWindow != nullptr && ownerWindow->isVisible()) {
+        // Both native windows first: the transient link needs them, and the
+        // frame is known only once they exist.
+        modal.winId();
+        ownerWindow->winId();
+        if (modal.windowHandle() != nullptr) {
+            modal.windowHandle()->setTransientParent(ownerWindow->windowHandle());
+        }
+        centre = ownerWindow->frameGeometry().center();
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        centre = screen->availableGeometry().center();
+    } else {
+        return;
+    }
+    QRect r = modal.frameGeometry();
+    r.moveCenter(centre);
+    modal.move(r.topLeft());
+}
+
 }  // namespace
 
 QWidget* SafeOwner(QWidget* hint)
@@ -233,12 +258,14 @@ QWidget* HandlerScope::Current()
 
 ModalScope::ModalScope(QWidget* modal, QWidget* owner, ModalReach reach) : m_modal(modal)
 {
-    QWidget* main = MainWindow();
-    QWidget* candidates[2] = {owner != nullptr ? owner->window() : nullptr, main};
-    int n = 0;
-    for (QWidget* w : candidates) {
-        if (reach == ModalReach::OwnerAndMainWindow && w != nullptr && w != modal && (n == 0 || m_blocked[0] != w)) {
-            m_blocked[n++] = w;
+    QWidget* ownerWindow = owner != nullptr ? owner->window() : nullptr;
+    if (reach == ModalReach::OwnerAndMainWindow) {
+        // The owner's window and the main window, each once, never the box.
+        int n = 0;
+        for (QWidget* w : std::initializer_list<QWidget*>{ownerWindow, MainWindow()}) {
+            if (w != nullptr && w != modal && (n == 0 || m_blocked[0] != w)) {
+                m_blocked[n++] = w;
+            }
         }
     }
     auto& blocker = InputBlocker::Instance();
@@ -248,22 +275,7 @@ ModalScope::ModalScope(QWidget* modal, QWidget* owner, ModalReach reach) : m_mod
         }
     }
     blocker.PushModal(modal, reach);
-
-    if (QWidget* placeOver = owner != nullptr ? owner->window() : nullptr;
-        placeOver != nullptr && placeOver->isVisible()) {
-        modal->winId();
-        placeOver->winId();
-        if (modal->windowHandle() != nullptr) {
-            modal->windowHandle()->setTransientParent(placeOver->windowHandle());
-        }
-        QRect r = modal->frameGeometry();
-        r.moveCenter(placeOver->frameGeometry().center());
-        modal->move(r.topLeft());
-    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = modal->frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        modal->move(r.topLeft());
-    }
+    PlaceModal(*modal, ownerWindow);
 }
 
 ModalScope::~ModalScope()

@@ -191,6 +191,44 @@ void Arc(QPainter& painter, const GraphMapping& map, const korvex::MaterialRecor
     painter.drawPolyline(points);
 }
 
+// Grid, axes and arrow heads, in the painter's pen.
+void DrawGridAndAxes(QPainter& painter, const GraphMapping& map, const GraphScale& scale, const ScaleDrawing& drawing)
+{
+    for (int x = 0; x <= scale.xmax; x += 1000) {
+        Line(painter, map, x, 0, x, scale.ymax);
+    }
+    for (int y = 0; y <= scale.ymax; y += 1000) {
+        Line(painter, map, 0, y, scale.xmax, y);
+    }
+    Line(painter, map, 0, 0, drawing.bAxisEnd.x(), drawing.bAxisEnd.y());
+    Line(painter, map, 0, 0, drawing.hAxisEnd.x(), drawing.hAxisEnd.y());
+    for (const QPoint& p : drawing.bArrow) {
+        Line(painter, map, p.x(), p.y(), drawing.bAxisEnd.x(), drawing.bAxisEnd.y());
+    }
+    for (const QPoint& p : drawing.hArrow) {
+        Line(painter, map, p.x(), p.y(), drawing.hAxisEnd.x(), drawing.hAxisEnd.y());
+    }
+}
+
+// The axes' names and the scale's numbers, black on an opaque white
+// background (the painter keeps that background mode).
+void DrawScaleTexts(QPainter& painter, const GraphMapping& map, const GraphScale& scale, const ScaleDrawing& drawing)
+{
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(Qt::white);
+    CellText(painter, map, drawing.hLabel, Qt::AlignLeft, Text(TextId::GraphAxisH));
+    CellText(painter, map, drawing.bLabel, Qt::AlignLeft, Text(TextId::GraphAxisB));
+    CellText(painter, map, drawing.zero, Qt::AlignRight, QStringLiteral("0"));
+    for (int x = drawing.hTickFirst; x <= scale.xmax; x += drawing.hTickStep) {
+        const TextCell cell{x + drawing.hTick.left, drawing.hTick.top, x + drawing.hTick.right, drawing.hTick.bottom};
+        CellText(painter, map, cell, Qt::AlignHCenter, QString::asprintf("%d", x));
+    }
+    for (int y = drawing.bTickFirst; y <= drawing.bTickLast; y += drawing.bTickStep) {
+        const TextCell cell{drawing.bTick.left, y + drawing.bTick.top, drawing.bTick.right, y + drawing.bTick.bottom};
+        CellText(painter, map, cell, Qt::AlignRight, QString::asprintf("%d", y));
+    }
+}
+
 }  // namespace
 
 ScaleClass ScaleClassOf(const korvex::MaterialRecord& record)
@@ -280,38 +318,10 @@ void PaintGraph(QPainter& painter, QSize size, const GraphInput& input)
     const ScaleDrawing& drawing = kDrawings[IndexOf(scaleClass)];
     const GraphMapping map(scale, size);
 
-    // Grid, axes and arrow heads.
     const QPen blackPen(Qt::black, 1, Qt::SolidLine);
     painter.setPen(blackPen);
-    for (int x = 0; x <= scale.xmax; x += 1000) {
-        Line(painter, map, x, 0, x, scale.ymax);
-    }
-    for (int y = 0; y <= scale.ymax; y += 1000) {
-        Line(painter, map, 0, y, scale.xmax, y);
-    }
-    Line(painter, map, 0, 0, drawing.bAxisEnd.x(), drawing.bAxisEnd.y());
-    Line(painter, map, 0, 0, drawing.hAxisEnd.x(), drawing.hAxisEnd.y());
-    for (const QPoint& p : drawing.bArrow) {
-        Line(painter, map, p.x(), p.y(), drawing.bAxisEnd.x(), drawing.bAxisEnd.y());
-    }
-    for (const QPoint& p : drawing.hArrow) {
-        Line(painter, map, p.x(), p.y(), drawing.hAxisEnd.x(), drawing.hAxisEnd.y());
-    }
-
-    // Texts, black on an opaque white background.
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(Qt::white);
-    CellText(painter, map, drawing.hLabel, Qt::AlignLeft, Text(TextId::GraphAxisH));
-    CellText(painter, map, drawing.bLabel, Qt::AlignLeft, Text(TextId::GraphAxisB));
-    CellText(painter, map, drawing.zero, Qt::AlignRight, QStringLiteral("0"));
-    for (int x = drawing.hTickFirst; x <= scale.xmax; x += drawing.hTickStep) {
-        const TextCell cell{x + drawing.hTick.left, drawing.hTick.top, x + drawing.hTick.right, drawing.hTick.bottom};
-        CellText(painter, map, cell, Qt::AlignHCenter, QString::asprintf("%d", x));
-    }
-    for (int y = drawing.bTickFirst; y <= drawing.bTickLast; y += drawing.bTickStep) {
-        const TextCell cell{drawing.bTick.left, y + drawing.bTick.top, drawing.bTick.right, y + drawing.bTick.bottom};
-        CellText(painter, map, cell, Qt::AlignRight, QString::asprintf("%d", y));
-    }
+    DrawGridAndAxes(painter, map, scale, drawing);
+    DrawScaleTexts(painter, map, scale, drawing);
 
     // The curve.
     const korvex::MaterialRecord rec = InductionCurve(input);

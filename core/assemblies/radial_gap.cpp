@@ -17,6 +17,52 @@ struct ScanPoint {
     float z;  // the steel's induction at x, Gs
 };
 
+// G1 to G6: the core, the gap and the magnet's bore.
+void StoreInnerPermeances(const AssemblyParams& p, float delta, AssemblyResults& results)
+{
+    const float coreAndGap = p.dk + delta;
+    const auto G1 = static_cast<float>(kPi * coreAndGap * p.hpn / delta);
+    const auto G2 = static_cast<float>(kPi * p.dpn / 4);
+    const float G4 = G2;
+    const float G3 = coreAndGap * std::log(p.dpn / delta);
+    const float clearance = (p.dpm - p.dk) / 2.0f;
+    const float G5face = 2.0f * p.dk * std::log(clearance / delta);
+    const float G5ring = 4.0f * (p.dpm - p.dpn);
+    const auto G5 = static_cast<float>(G5face + G5ring / kPi);
+    const float wall = p.Dpm - p.dpm;
+    const auto G6 = static_cast<float>(kTwoPi * p.hpm / std::log((p.dpm + 0.4 * wall) / p.dk));
+
+    results.G1 = G1;
+    results.G2 = G2;
+    results.G3 = G3;
+    results.G4 = G4;
+    results.G5 = G5;
+    results.G6 = G6;
+}
+
+// A_out and G7 to G11: the outer surface of the system and its parts.
+void StoreOuterPermeances(const AssemblyParams& p, AssemblyResults& results)
+{
+    const float surface =
+        p.hpm * (p.Dpm + p.dpn) / 2.0f + p.hpn * (p.DpN + p.dpn) + (p.DpN * p.DpN - p.dpn * p.dpn) / 4.0f;
+    const auto A_out = static_cast<float>(kPi * surface);
+    const float k = std::pow(std::sqrt(std::numbers::pi_v<float>), 3.0f);
+    const float r = std::sqrt(A_out);
+    const float G7 = k * p.hpm * p.Dpm / r;
+    const auto G8 = static_cast<float>(kPi * p.Dpm / 4);
+    const float G9 = k * (p.hpn * p.DpN + p.DpN * p.hk) / 2.0f / r;
+    const auto G10 = static_cast<float>(kPi * p.DpN / 4);
+    const float pole = p.DpN * p.DpN - p.dpn * p.dpn;
+    const float G11 = k * pole / r / 4.0f;
+
+    results.A_out = A_out;
+    results.G7 = G7;
+    results.G8 = G8;
+    results.G9 = G9;
+    results.G10 = G10;
+    results.G11 = G11;
+}
+
 }  // namespace
 
 bool FindSteelCrossing(const MaterialRecord& record, float hpm, float Gin, float Gout, float Gtot, float S_k, float S_m,
@@ -83,33 +129,11 @@ bool CalculateRadialGapSystem(AssemblyParams& params, const MaterialCatalogue& c
     const float delta = params.delta;
 
     // The inner permeance is made of G1 to G6, the outer one of G7 to G11.
-    const float coreAndGap = p.dk + delta;
-    const auto G1 = static_cast<float>(kPi * coreAndGap * p.hpn / delta);
-    const auto G2 = static_cast<float>(kPi * p.dpn / 4);
-    const float G4 = G2;
-    const float G3 = coreAndGap * std::log(p.dpn / delta);
-    const float clearance = (p.dpm - p.dk) / 2.0f;
-    const float G5face = 2.0f * p.dk * std::log(clearance / delta);
-    const float G5ring = 4.0f * (p.dpm - p.dpn);
-    const auto G5 = static_cast<float>(G5face + G5ring / kPi);
-    const float wall = p.Dpm - p.dpm;
-    const auto G6 = static_cast<float>(kTwoPi * p.hpm / std::log((p.dpm + 0.4 * wall) / p.dk));
-
-    const float surface =
-        p.hpm * (p.Dpm + p.dpn) / 2.0f + p.hpn * (p.DpN + p.dpn) + (p.DpN * p.DpN - p.dpn * p.dpn) / 4.0f;
-    const auto A_out = static_cast<float>(kPi * surface);
-    const float k = std::pow(std::sqrt(std::numbers::pi_v<float>), 3.0f);
-    const float r = std::sqrt(A_out);
-    const float G7 = k * p.hpm * p.Dpm / r;
-    const auto G8 = static_cast<float>(kPi * p.Dpm / 4);
-    const float G9 = k * (p.hpn * p.DpN + p.DpN * p.hk) / 2.0f / r;
-    const auto G10 = static_cast<float>(kPi * p.DpN / 4);
-    const float pole = p.DpN * p.DpN - p.dpn * p.dpn;
-    const float G11 = k * pole / r / 4.0f;
-
-    const float inner = G1 + G2 + G3 + G4 + G5;
-    const auto Gin = static_cast<float>(inner + 0.7 * G6);
-    const auto Gout = static_cast<float>(0.7 * G7 + G8 + G9 + G10 + G11);
+    StoreInnerPermeances(p, delta, results);
+    StoreOuterPermeances(p, results);
+    const float inner = results.G1 + results.G2 + results.G3 + results.G4 + results.G5;
+    const auto Gin = static_cast<float>(inner + 0.7 * results.G6);
+    const auto Gout = static_cast<float>(0.7 * results.G7 + results.G8 + results.G9 + results.G10 + results.G11);
     const float Gtot = Gin + Gout;
 
     const float core = p.dk * p.dk - p.d * p.d;
@@ -117,18 +141,6 @@ bool CalculateRadialGapSystem(AssemblyParams& params, const MaterialCatalogue& c
     const float ring = p.Dpm * p.Dpm - p.dpm * p.dpm;
     const auto S_m = static_cast<float>(kPi * ring / 4);
 
-    results.G1 = G1;
-    results.G2 = G2;
-    results.G3 = G3;
-    results.G4 = G4;
-    results.G5 = G5;
-    results.G6 = G6;
-    results.G7 = G7;
-    results.G8 = G8;
-    results.G9 = G9;
-    results.G10 = G10;
-    results.G11 = G11;
-    results.A_out = A_out;
     results.Gin = Gin;
     results.Gout = Gout;
     results.Gtot = Gtot;
