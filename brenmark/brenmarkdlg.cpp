@@ -3,6 +3,7 @@
 #include "brenmark/about_dlg.h"
 #include "brenmark/launch.h"
 #include "brenmark/resource_ids.h"
+#include "dialogkit/controls.h"
 #include "dialogkit/message_box.h"
 #include "dialogkit/resources.h"
 
@@ -14,19 +15,6 @@ namespace brenmark {
 using dlgkit::ControlKind;
 namespace cs = dlgkit::cs;
 namespace ws = dlgkit::ws;
-
-namespace {
-
-void SetBitmap(QPushButton* button, const QPixmap& bitmap)
-{
-    if (button == nullptr) {
-        return;
-    }
-    button->setIcon(QIcon(bitmap));
-    button->setIconSize(bitmap.deviceIndependentSize().toSize());
-}
-
-}  // namespace
 
 QString StartFailedText(const QString& program, const QString& reason)
 {
@@ -73,9 +61,13 @@ bool CBrenmarkDlg::OnInitDialog()
     setWindowIcon(m_hIcon);
     // A flag that does not load leaves its button without a picture.
     m_bmpRussian = dlgkit::LoadBitmap(IDB_RUSSIAN_FLAG);
-    SetBitmap(m_btnRussian, m_bmpRussian);
+    if (m_btnRussian != nullptr) {
+        dlgkit::SetButtonBitmap(*m_btnRussian, m_bmpRussian);
+    }
     m_bmpEnglish = dlgkit::LoadBitmap(IDB_ENGLISH_FLAG);
-    SetBitmap(m_btnEnglish, m_bmpEnglish);
+    if (m_btnEnglish != nullptr) {
+        dlgkit::SetButtonBitmap(*m_btnEnglish, m_bmpEnglish);
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
 
@@ -154,6 +155,12 @@ void TipWhenCut(QLineEdit& edit)
 {
     QObject::connect(&edit, &QLineEdit::textChanged, &edit, [&edit] { RefreshCutTip(edit); });
     RefreshCutTip(edit);
+}
+
+void SetButtonBitmap(QPushButton& button, const QPixmap& bitmap)
+{
+    button.setIcon(QIcon(bitmap));
+    button.setIconSize(bitmap.deviceIndependentSize().toSize());
 }
 
 // Draws the rows the program selected as selected rows.

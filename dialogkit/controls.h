@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QValidator>
 
+class QPushButton;
+
 #include <functional>
 #include <memory>
 
@@ -75,6 +77,9 @@ void SetEditText(QLineEdit& edit, const QString& text);
 // Keeps the box's tooltip the whole text while the text is wider than the
 // box (and no tooltip while it fits), whoever sets the text.
 void TipWhenCut(QLineEdit& edit);
+
+// A bitmap push button's picture: the bitmap at its own size.
+void SetButtonBitmap(QPushButton& button, const QPixmap& bitmap);
 
 // A report-style list: columns with headers, rows of a label and sub-items.
 // It holds its rows itself (InsertColumn, InsertItem, SetItemText), or it

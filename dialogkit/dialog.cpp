@@ -238,9 +238,7 @@ struct Dialog::ControlBuilders {
     static void SetButtonFace(QPushButton& button, const ControlTemplate& c)
     {
         if (c.style & cs::kBitmap) {
-            const QPixmap bitmap = LoadBitmap(c.imageId);
-            button.setIcon(QIcon(bitmap));
-            button.setIconSize(bitmap.deviceIndependentSize().toSize());
+            SetButtonBitmap(button, LoadBitmap(c.imageId));
             return;
         }
         button.setText(c.text);

@@ -186,6 +186,23 @@ inline constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::Count
 // One edition's texts by id; null where the table has none.
 using TextTable = std::array<const char16_t*, kTextCount>;
 
+// One text of an edition as its table's file writes it.
+struct TextEntry {
+    TextId id;
+    const char16_t* text;
+};
+
+// The table of `entries`, in any order; null where an id has no entry.
+template <std::size_t N>
+constexpr TextTable TableOf(const TextEntry (&entries)[N])
+{
+    TextTable table{};
+    for (const TextEntry& e : entries) {
+        table[static_cast<std::size_t>(e.id)] = e.text;
+    }
+    return table;
+}
+
 const TextTable& EnglishTexts();
 const TextTable& RussianTexts();
 

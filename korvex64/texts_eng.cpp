@@ -4,13 +4,8 @@
 namespace korvex64 {
 namespace {
 
-struct Entry {
-    TextId id;
-    const char16_t* text;
-};
-
 // clang-format off
-constexpr Entry kTexts[] = {
+constexpr TextEntry kTexts[] = {
     {TextId::MainCaption, u"Magnetic Field Calculation"},
     {TextId::MainAssemblies, u"Magnet assemblies design calculation"},
     {TextId::MainElements, u"Magnet elements design calculation"},
@@ -169,16 +164,7 @@ constexpr Entry kTexts[] = {
 };
 // clang-format on
 
-constexpr TextTable BuildTable()
-{
-    TextTable table{};
-    for (const Entry& e : kTexts) {
-        table[static_cast<std::size_t>(e.id)] = e.text;
-    }
-    return table;
-}
-
-constexpr TextTable kTable = BuildTable();
+constexpr TextTable kTable = TableOf(kTexts);
 
 constexpr bool EveryIdHasAText()
 {

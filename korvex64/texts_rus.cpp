@@ -5,13 +5,8 @@
 namespace korvex64 {
 namespace {
 
-struct Entry {
-    TextId id;
-    const char16_t* text;
-};
-
 // clang-format off
-constexpr Entry kTexts[] = {
+constexpr TextEntry kTexts[] = {
     {TextId::MainCaption, u"Расчёт магнитного поля"},
     {TextId::MainAssemblies, u"Расчёт магнитных систем"},
     {TextId::MainElements, u"Расчёт магнитных элементов"},
@@ -175,16 +170,7 @@ constexpr Entry kTexts[] = {
 };
 // clang-format on
 
-constexpr TextTable BuildTable()
-{
-    TextTable table{};
-    for (const Entry& e : kTexts) {
-        table[static_cast<std::size_t>(e.id)] = e.text;
-    }
-    return table;
-}
-
-constexpr TextTable kTable = BuildTable();
+constexpr TextTable kTable = TableOf(kTexts);
 
 }  // namespace
 
