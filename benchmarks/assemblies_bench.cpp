@@ -45,7 +45,8 @@ void BM_CalculateAssembly_AllTypesAllGrades(benchmark::State& state)
         for (int grade = 0; grade < Catalogue().size(); ++grade) {
             for (int type = 1; type <= 9; ++type) {
                 korvex::AssemblyParams params = entered;
-                const bool found = korvex::CalculateAssembly(type, params, Catalogue(), grade, record, results);
+                const bool found = korvex::CalculateAssembly(korvex::AssemblyTypeOfCode(type), params, Catalogue(),
+                                                             grade, record, results);
                 benchmark::DoNotOptimize(found);
                 benchmark::DoNotOptimize(results);
             }

@@ -69,6 +69,7 @@ void CGraphDialog::FetchMaterialRecord()
 {
     m_pMaterial = std::make_unique<korvex::MaterialRecord>();
     m_pOwner->GetMaterialRecord(m_nMaterial, m_pMaterial.get());
+    m_curveForm = m_pOwner->GetCurveForm();
 }
 
 void CGraphDialog::DrawGraph()
@@ -86,7 +87,7 @@ void CGraphDialog::DrawGraph()
         QPainter painter(&picture);
         painter.setFont(font());
         GraphInput input;
-        input.type = m_nType;
+        input.form = m_curveForm;
         input.record = *m_pMaterial;
         input.H = m_fH;
         input.B = m_fB;

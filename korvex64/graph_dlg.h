@@ -3,12 +3,14 @@
 // (graph_picture.h draws them).
 //
 // While it opens, the window copies from its owner everything it shows (type,
-// material, operating point, the material record) and draws the picture once
-// into an off-screen pixmap; afterwards it only copies that picture onto its
-// drawing area: on every paint, and once more when the owner's timer asks.
+// material, operating point, the material record and the form of its curve)
+// and draws the picture once into an off-screen pixmap; afterwards it only
+// copies that picture onto its drawing area: on every paint, and once more
+// when the owner's timer asks.
 // Later calculations in the owner and the owner's closing leave it unchanged.
 #pragma once
 
+#include "core/materials/curves.h"
 #include "core/materials/material_record.h"
 #include "dialogkit/dialog.h"
 
@@ -57,6 +59,7 @@ private:
     int m_nType = 0;
     int m_nMaterial = -1;
     std::unique_ptr<korvex::MaterialRecord> m_pMaterial;
+    korvex::CurveForm m_curveForm = korvex::CurveForm::Magnetization;
     float m_fH = 0.0f;
     float m_fB = 0.0f;
     QPixmap m_bitmap;

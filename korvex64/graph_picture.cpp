@@ -264,19 +264,12 @@ QPoint GraphMapping::ToDevice(double x, double y) const
 
 korvex::MaterialRecord InductionCurve(const GraphInput& input)
 {
-    korvex::MaterialRecord rec = input.record;
-    rec.Mc = 0;
-    if (input.type != 10) {
-        korvex::ConvertCurveToB(rec);
-    } else {
-        rec.Mc = -rec.Hc;
-    }
-    return rec;
+    return korvex::InductionCurveOf(input.record, input.form);
 }
 
 int CurveEndX(const GraphInput& input)
 {
-    if (input.type == 10) {
+    if (input.form == korvex::CurveForm::Induction) {
         return input.record.Hc;
     }
     const korvex::MaterialRecord rec = InductionCurve(input);

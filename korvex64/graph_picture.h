@@ -9,6 +9,7 @@
 // grade of a material group.
 #pragma once
 
+#include "core/materials/curves.h"
 #include "core/materials/material_record.h"
 
 #include <QPoint>
@@ -54,23 +55,23 @@ private:
     QSize m_size;
 };
 
-// What a graph shows: the assembly type (10: the record is already in the
-// induction form), the material's eight curve values as the owner handed them
-// (Mc is not read) and the operating point.
+// What a graph shows: the material's eight curve values as the owner handed
+// them (Mc is not read), the form they are in, and the operating point.
 struct GraphInput {
-    int type = 0;
+    korvex::CurveForm form = korvex::CurveForm::Magnetization;
     korvex::MaterialRecord record;
     float H = 0.0f;  // Oe
     float B = 0.0f;  // Gs
 };
 
-// The record in the induction form the curve is drawn from: converted with
-// ConvertCurveToB unless the type is 10 (Mc is then -Hc).
+// The record in the induction form the curve is drawn from
+// (korvex::InductionCurveOf).
 korvex::MaterialRecord InductionCurve(const GraphInput& input);
 
-// Where the curve's last segment, from (H2, M2), ends on the H axis: Hc for
-// type 10; otherwise H2 + the rounded quotient (Hc·M2 − H2·M2) / (M2 − Mc) of
-// the induction record, the products and differences in 32-bit integers, the
+// Where the curve's last segment, from (H2, M2), ends on the H axis: Hc for a
+// record handed over in the induction form (the radial-gap system's);
+// otherwise H2 + the rounded quotient (Hc·M2 − H2·M2) / (M2 − Mc) of the
+// converted record, the products and differences in 32-bit integers, the
 // quotient in single precision (the crossing of the line through (H2, M2) and
 // (Hc, −Hc) with the H axis).
 int CurveEndX(const GraphInput& input);

@@ -15,6 +15,9 @@
 namespace korvex64 {
 namespace {
 
+constexpr korvex::CurveForm kMagnetization = korvex::CurveForm::Magnetization;
+constexpr korvex::CurveForm kInduction = korvex::CurveForm::Induction;
+
 const korvex::MaterialCatalogue& Catalogue()
 {
     static const korvex::MaterialCatalogue catalogue = [] {
@@ -58,12 +61,12 @@ TEST(GraphCurve, LastSegmentEndsOnTheHAxis)
 {
     // H2 + round((Hc·M2 − H2·M2) / (M2 + Hc)) of the induction record,
     // halves away from zero: 396 + 100.72, 15708 − 5628.99, 2702 − 406.72.
-    EXPECT_EQ(CurveEndX({1, Grade(0), 0, 0}), 497);
-    EXPECT_EQ(CurveEndX({9, Grade(23), 0, 0}), 10079);
-    EXPECT_EQ(CurveEndX({3, Grade(36), 0, 0}), 2295);
+    EXPECT_EQ(CurveEndX({kMagnetization, Grade(0), 0, 0}), 497);
+    EXPECT_EQ(CurveEndX({kMagnetization, Grade(23), 0, 0}), 10079);
+    EXPECT_EQ(CurveEndX({kMagnetization, Grade(36), 0, 0}), 2295);
     korvex::MaterialRecord converted = Grade(0);
     korvex::ConvertCurveToB(converted);
-    EXPECT_EQ(CurveEndX({10, converted, 0, 0}), 530) << "type 10 ends at Hc";
+    EXPECT_EQ(CurveEndX({kInduction, converted, 0, 0}), 530) << "the radial-gap system's record ends at Hc";
 }
 
 TEST(GraphLoadLine, LeavesThePlotBoxThroughTheTopOrTheRightEdge)
@@ -120,7 +123,7 @@ protected:
 
 TEST_F(GraphPixels, WhitePictureFramedInBlackWithTheGridInBlack)
 {
-    const QImage image = Render({1, Grade(36), 1000, 2000});
+    const QImage image = Render({kMagnetization, Grade(36), 1000, 2000});
     EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFFu, 0u);
     EXPECT_EQ(image.pixel(kSize.width() - 1, kSize.height() - 1) & 0xFFFFFFu, 0u);
     EXPECT_EQ(image.pixel(kSize.width() - 3, 3) & 0xFFFFFFu, 0xFFFFFFu);
@@ -140,8 +143,9 @@ TEST_F(GraphPixels, CurveAndOperatingPointAreRed)
     params.a = params.h1 = params.h11 = 2.0f;
     korvex::AssemblyResults results;
     korvex::MaterialRecord record;
-    ASSERT_TRUE(korvex::CalculateAssembly(3, params, Catalogue(), 0, record, results));
-    const QImage image = Render({3, record, results.H_pm, results.B_pm});
+    ASSERT_TRUE(
+        korvex::CalculateAssembly(korvex::AssemblyType::FacingMagnets, params, Catalogue(), 0, record, results));
+    const QImage image = Render({kMagnetization, record, results.H_pm, results.B_pm});
 
     korvex::MaterialRecord b = record;
     korvex::ConvertCurveToB(b);
@@ -161,27 +165,28 @@ TEST_F(GraphPixels, CurveAndOperatingPointAreRed)
 
 TEST_F(GraphPixels, TheLastSegmentEndsOnTheHAxisAtItsCrossing)
 {
-    // For types 1 to 9 at 497 for grade 0, where the line towards (Hc, −Hc)
-    // crosses; for type 10 at Hc = 530. 33 Oe are 8 pixels apart here.
+    // For a 4πM record (types 1 to 9) at 497 for grade 0, where the line
+    // towards (Hc, −Hc) crosses; for one handed over in the induction form
+    // (type 10) at Hc = 530. 33 Oe are 8 pixels apart here.
     korvex::MaterialRecord b = Grade(0);
     korvex::ConvertCurveToB(b);
     const auto along = [&](double x0, double t) { return QPointF(b.H2 + (x0 - b.H2) * t, b.M2 * (1.0 - t)); };
-    const QImage type1 = Render({1, Grade(0), 50, 4000});
+    const QImage type1 = Render({kMagnetization, Grade(0), 50, 4000});
     EXPECT_TRUE(RedNear(type1, along(497, 0.95).x(), along(497, 0.95).y()));
     EXPECT_FALSE(RedNear(type1, along(530, 0.95).x(), along(530, 0.95).y(), 0));
-    const QImage type10 = Render({10, b, 50, 4000});
+    const QImage type10 = Render({kInduction, b, 50, 4000});
     EXPECT_TRUE(RedNear(type10, along(530, 0.95).x(), along(530, 0.95).y()));
     EXPECT_FALSE(RedNear(type10, along(497, 0.95).x(), along(497, 0.95).y(), 0));
 }
 
 TEST_F(GraphPixels, LoadLineEndsOnTheTopEdgeWhenSteepAndOnTheRightEdgeWhenFlat)
 {
-    const QImage steep = Render({1, Grade(36), 1000, 2000});  // ends at (2500, 5000)
+    const QImage steep = Render({kMagnetization, Grade(36), 1000, 2000});  // ends at (2500, 5000)
     EXPECT_TRUE(BlackNear(steep, 1125, 2250));
     EXPECT_TRUE(BlackNear(steep, 2250, 4500));
     EXPECT_FALSE(BlackNear(steep, 2750, 5500, 2)) << "nothing above the plot box";
 
-    const QImage flat = Render({1, Grade(36), 2000, 1000});  // ends at (5000, 2500)
+    const QImage flat = Render({kMagnetization, Grade(36), 2000, 1000});  // ends at (5000, 2500)
     EXPECT_TRUE(BlackNear(flat, 2250, 1125));
     EXPECT_TRUE(BlackNear(flat, 4500, 2250));
     EXPECT_FALSE(BlackNear(flat, 5500, 2750, 2)) << "nothing right of the plot box";
@@ -192,7 +197,7 @@ TEST_F(GraphPixels, AnArcThatBendsTheOtherWayIsDrawnThroughItsMiddlePoint)
     // "24БА210" in the induction form: (2388, 962), (2463, 737), (2538, 562)
     // lie on a circle round (4863, 1662); counter-clockwise from the third
     // point to the first runs nearly round the whole circle.
-    const QImage image = Render({1, Grade(48), 2000, 800});
+    const QImage image = Render({kMagnetization, Grade(48), 2000, 800});
     EXPECT_TRUE(RedNear(image, 2463, 737));
     EXPECT_FALSE(RedNear(image, 4863, 1662 + 2572, 3)) << "top of the circle";
     EXPECT_FALSE(RedNear(image, 4863 - 2572, 1662, 3)) << "left of the circle";
@@ -200,8 +205,8 @@ TEST_F(GraphPixels, AnArcThatBendsTheOtherWayIsDrawnThroughItsMiddlePoint)
 
 TEST_F(GraphPixels, AnOperatingPointOfZeroDrawsNoLoadLine)
 {
-    const QImage zero = Render({10, Grade(36), 0, 0});
-    const QImage reference = Render({10, Grade(36), 0, 0.5f});  // a vertical line up the B axis
+    const QImage zero = Render({kInduction, Grade(36), 0, 0});
+    const QImage reference = Render({kInduction, Grade(36), 0, 0.5f});  // a vertical line up the B axis
     EXPECT_TRUE(BlackNear(reference, 0, 5000));
     // Everything but the B axis region is alike.
     QImage a = zero.copy(QRect(60, 0, kSize.width() - 60, kSize.height()));

@@ -151,8 +151,8 @@ TEST_F(RussianEditionTest, DimensionDrawingsSpeakRussian)
     for (int type = 1; type <= 6; ++type) {
         drawings.push_back(ElementPictureId(type));
     }
-    for (int type = 1; type <= 11; ++type) {
-        drawings.push_back(AssemblyPictureId(type));
+    for (int type = 1; type <= korvex::kAssemblyTypeCount; ++type) {
+        drawings.push_back(AssemblyPictureId(korvex::AssemblyTypeOfCode(type)));
     }
     const QRegularExpression russianWord(QStringLiteral("[\\x{0400}-\\x{04FF}]{2,}"));
     const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));

@@ -1,8 +1,6 @@
 #include "korvex64/stype1_dlg.h"
 
-#include "core/assemblies/assembly.h"
-#include "core/assemblies/attraction_force.h"
-#include "core/assemblies/radial_gap.h"
+#include "core/assemblies/assembly_run.h"
 #include "dialogkit/help.h"
 #include "dialogkit/message_box.h"
 #include "dialogkit/resources.h"
@@ -13,8 +11,6 @@
 #include "korvex64/texts.h"
 
 #include <QLabel>
-
-#include <cmath>
 
 namespace korvex64 {
 
@@ -43,7 +39,7 @@ dlgkit::DialogTemplate CSType1Dlg::Template()
         t.controls.emplace_back(kSlotBoxes[slot], ControlKind::MaskedEdit, QStringLiteral("......."), 270, y, 68, 12,
                                 0u, 0, QString(), AssemblyInputChars());
     }
-    const std::array<ResultBox, 6> template1 = ResultBoxes(1);
+    const auto template1 = ResultBoxes(korvex::AssemblyType::MagnetBetweenLegs);
     for (std::size_t i = 0; i < template1.size(); ++i) {
         const int x = 7 + 57 * static_cast<int>(i);
         t.controls.emplace_back(template1[i].captionId, ControlKind::StaticText, template1[i].caption, x, 191, 53, 8,
@@ -81,7 +77,9 @@ void CSType1Dlg::DoDataExchange()
 
 bool CSType1Dlg::OnInitDialog()
 {
-    m_pParent->GetTypeAndMaterial(&m_nType, &m_nMaterial);
+    int type = 0;
+    m_pParent->GetTypeAndMaterial(&type, &m_nMaterial);
+    m_nType = korvex::AssemblyTypeOfCode(type);
 
     m_inputIds.fill(0);
     const int visible = VisibleSlots(m_nType);
@@ -95,6 +93,7 @@ bool CSType1Dlg::OnInitDialog()
     }
     LimitInputBoxes(*this, m_inputIds);
 
+    bool force = false;
     for (const ResultBox& box : ResultBoxes(m_nType)) {
         const bool show = !box.caption.isEmpty();
         SetDlgItemText(box.boxId, QString());
@@ -103,8 +102,10 @@ bool CSType1Dlg::OnInitDialog()
         }
         ShowItem(box.captionId, show);
         ShowItem(box.boxId, show);
+        force = force || box.value == &korvex::AssemblyResults::F;
     }
-    ShowItem(IDC_FORCE_LABEL, m_nType == 11);
+    // "Attraction force" goes with the force's box.
+    ShowItem(IDC_FORCE_LABEL, force);
 
     m_bitmap = dlgkit::LoadBitmap(AssemblyPictureId(m_nType));
     if (m_picture != nullptr) {
@@ -118,7 +119,7 @@ bool CSType1Dlg::OnInitDialog()
 
 void CSType1Dlg::GetTypeAndMaterial(int* type, int* material) const
 {
-    *type = m_nType;
+    *type = static_cast<int>(m_nType);
     *material = m_nMaterial;
 }
 
@@ -145,74 +146,58 @@ void CSType1Dlg::StopGraphTimer()
 
 void CSType1Dlg::AssignInputValues()
 {
-    korvex64::AssignInputValues(m_nType, m_values, m_params);
+    korvex::AssignInputValues(m_nType, m_values, m_params);
 }
 
-void CSType1Dlg::OnCalculate()
+bool CSType1Dlg::ReadInput()
 {
     if (!ValidateInputBoxes(*this, m_inputIds, m_nInputs)) {
-        return;
+        return false;
     }
     for (int i = 0; i < m_nInputs; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         m_values[slot] = ParseNumericField(GetDlgItemText(m_inputIds[slot]));
-        if (const std::optional<TextId> message = CheckSizeLimit(m_nType, i, m_values[slot])) {
-            dlgkit::ShowMessage(this, Text(*message), dlgkit::MessageIcon::Error);
-            return;
-        }
-    }
-    korvex::MaterialRecord curve;
-    if (m_nType == 11) {
-        // The saturation test needs the remanence.
-        m_pParent->GetMaterialParams(m_nMaterial, curve);
-    }
-    if (const std::optional<TextId> message = CheckSizeRules(m_nType, m_values, curve)) {
-        dlgkit::ShowMessage(this, Text(*message), dlgkit::MessageIcon::Error);
-        return;
-    }
-
-    // A calculation that gives nothing to show leaves the dialog's state as
-    // the last successful one left it.
-    const korvex::AssemblyParams previous = m_params;
-    AssignInputValues();
-    korvex::AssemblyResults results = m_results;
-    auto material = std::make_unique<korvex::MaterialRecord>();
-    if (!Calculate(results, *material)) {
-        m_params = previous;
-        ClearResults();
-        return;
-    }
-    m_results = results;
-    m_pMaterial = std::move(material);
-    ShowResults();
-    if (m_nType <= 10) {
-        EnableItem(IDC_GRAPH, true);
-    }
-}
-
-bool CSType1Dlg::Calculate(korvex::AssemblyResults& results, korvex::MaterialRecord& material)
-{
-    const korvex::MaterialCatalogue& catalogue = m_pParent->Catalogue();
-    if (m_nType == 10) {
-        if (!korvex::CalculateRadialGapSystem(m_params, catalogue, m_nMaterial, material, results)) {
-            dlgkit::ShowMessage(this, Text(TextId::NoOperatingPoint), dlgkit::MessageIcon::Error);
-            return false;
-        }
-    } else if (m_nType == 11) {
-        korvex::CalculateAttractionForce(m_params, catalogue, m_nMaterial, material, results);
-    } else if (!korvex::CalculateAssembly(m_nType, m_params, catalogue, m_nMaterial, material, results)) {
-        // The load line meets the curve nowhere in the second quadrant.
-        dlgkit::ShowMessage(this, Text(TextId::CantPerformCalculation), dlgkit::MessageIcon::Error);
-        return false;
-    }
-    // Sizes that pass every rule may still be too large for single precision.
-    for (const ResultBox& box : ResultBoxes(m_nType)) {
-        if (box.value != nullptr && !std::isfinite(results.*box.value)) {
-            dlgkit::ShowMessage(this, Text(TextId::CantPerformCalculation), dlgkit::MessageIcon::Error);
+        if (const std::optional<korvex::AssemblyCheck> check = korvex::CheckInputLimit(m_nType, i, m_values[slot])) {
+            dlgkit::ShowMessage(this, Text(AssemblyCheckText(*check)), dlgkit::MessageIcon::Error);
             return false;
         }
     }
     return true;
+}
+
+void CSType1Dlg::OnCalculate()
+{
+    if (!ReadInput()) {
+        return;
+    }
+    // A refused size rule or calculation leaves the dialog as its last
+    // calculation left it.
+    const korvex::AssemblyParams previous = m_params;
+    AssignInputValues();
+    korvex::MaterialRecord curve;  // the cup's saturation test reads the remanence
+    m_pParent->GetMaterialParams(m_nMaterial, curve);
+    if (const std::optional<korvex::AssemblyCheck> check = korvex::CheckSizeRules(m_nType, m_params, curve)) {
+        m_params = previous;
+        dlgkit::ShowMessage(this, Text(AssemblyCheckText(*check)), dlgkit::MessageIcon::Error);
+        return;
+    }
+    // Only a complete calculation writes the parameters, the record and the
+    // results.
+    auto material = std::make_unique<korvex::MaterialRecord>();
+    const korvex::AssemblyRunResult run =
+        korvex::RunAssemblyCalculation(m_nType, m_params, m_pParent->Catalogue(), m_nMaterial, *material, m_results);
+    if (!run.complete()) {
+        m_params = previous;
+        dlgkit::ShowMessage(this, Text(AssemblyRunText(run.outcome)), dlgkit::MessageIcon::Error);
+        ClearResults();
+        return;
+    }
+    m_pMaterial = std::move(material);
+    m_curveForm = run.curveForm;
+    ShowResults();
+    if (korvex::Describe(m_nType).workingPoint) {
+        EnableItem(IDC_GRAPH, true);
+    }
 }
 
 void CSType1Dlg::ShowResults()
@@ -234,7 +219,7 @@ void CSType1Dlg::ClearResults()
 
 void CSType1Dlg::OnGraph()
 {
-    if (m_pMaterial == nullptr || m_nType < 1 || m_nType > 10) {
+    if (m_pMaterial == nullptr || !korvex::Describe(m_nType).workingPoint) {
         return;
     }
     auto* graph = dlgkit::Dialog::NewModeless<CGraphDialog>(this);

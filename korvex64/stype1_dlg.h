@@ -4,14 +4,18 @@
 // of the material's curve, the load line and the operating point.
 //
 // Type and material are fixed when the dialog opens. "Calculate" validates
-// and converts the visible boxes, checks the type's size rules
-// (assembly_input.h), maps the values onto AssemblyParams and calls the
-// type's calculation in the core; the dialog keeps the parameters, the
-// results and the material record of its last successful calculation, which
-// the graph windows copy when they open.
+// and converts the visible boxes, checks each value's limit, maps the values
+// onto AssemblyParams, checks the type's size rules and calls the core's one
+// assembly calculation (RunAssemblyCalculation); the type's inputs, limits
+// and rules are the core's (core/assemblies/assembly_types.h), their labels
+// and messages assembly_input.h's. The dialog keeps the parameters, the
+// results and the material record (with the form of its curve) of its last
+// successful calculation, which the graph windows copy when they open.
 #pragma once
 
 #include "core/assemblies/assembly_params.h"
+#include "core/assemblies/assembly_types.h"
+#include "core/materials/curves.h"
 #include "core/materials/material_record.h"
 #include "dialogkit/dialog.h"
 #include "korvex64/numeric_input.h"
@@ -42,6 +46,8 @@ public:
     // the index is not used. Leaves `record` as it was before the first
     // calculation.
     void GetMaterialRecord(int index, korvex::MaterialRecord* record) const;
+    // The form of the curve GetMaterialRecord hands over.
+    [[nodiscard]] korvex::CurveForm GetCurveForm() const { return m_curveForm; }
     void StopGraphTimer();
 
     void AssignInputValues();
@@ -62,16 +68,16 @@ protected:
     void OnTimer(int id) override;
 
 private:
-    // Runs the type's calculation on copies; false when it gives nothing to
-    // show, after saying why.
-    bool Calculate(korvex::AssemblyResults& results, korvex::MaterialRecord& material);
+    // Validates and converts the visible boxes into m_values, each value
+    // against its limit; false, after saying why, at the first refusal.
+    bool ReadInput();
     void ShowResults();
     void ClearResults();
 
     CMagnSystemsDlg* m_pParent;
     CGraphDialog* m_pGraph = nullptr;
     int m_nTimer = 0;
-    int m_nType = 0;
+    korvex::AssemblyType m_nType = korvex::AssemblyType::None;
     int m_nMaterial = -1;
     std::array<int, kInputSlots> m_inputIds{};
     int m_nInputs = 0;
@@ -79,6 +85,7 @@ private:
     korvex::AssemblyParams m_params;
     korvex::AssemblyResults m_results;
     std::unique_ptr<korvex::MaterialRecord> m_pMaterial;
+    korvex::CurveForm m_curveForm = korvex::CurveForm::Magnetization;
     QLabel* m_picture = nullptr;
     QPixmap m_bitmap;
 };

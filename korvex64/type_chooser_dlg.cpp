@@ -101,7 +101,7 @@ void CTypeChooserDlg::OnMaterialChange()
 
 void CTypeChooserDlg::OnSettings()
 {
-    if (m_nType == 0 || m_nMaterial == -1) {
+    if (m_nType == kNoTypeChosen || m_nMaterial == -1) {
         dlgkit::ShowMessage(this, Text(TextId::InsufficientData), dlgkit::MessageIcon::Error);
         return;
     }

@@ -61,11 +61,16 @@ protected:
     // calls it once both are chosen; the dimension dialogs are wired here.
     virtual void OpenDimensionDialog() = 0;
 
+    // m_nType before a radio button has been clicked; after, the button's
+    // number k, which is the type's number (korvex::ElementTypeOfCode,
+    // korvex::AssemblyTypeOfCode).
+    static constexpr int kNoTypeChosen = 0;
+
     CKorvex64Dlg* m_pParent;
     dlgkit::ComboBox* m_comboMaterial = nullptr;
     dlgkit::AnimateControl* m_animate = nullptr;
     QCheckBox* m_checkProperties = nullptr;
-    int m_nType = 0;
+    int m_nType = kNoTypeChosen;
     int m_nMaterial = -1;
 
 private:

@@ -18,38 +18,40 @@ struct MagnetShape {
 
 // Cross-section and length along the magnetization of the magnet of `type`,
 // from the dimensions as entered (before type 6 rewrites c).
-MagnetShape MagnetOf(int type, const AssemblyParams& p)
+MagnetShape MagnetOf(AssemblyType type, const AssemblyParams& p)
 {
     switch (type) {
-    case 1:
+    case AssemblyType::MagnetBetweenLegs:
         return {p.h3 * p.h33, p.c};
-    case 2:
+    case AssemblyType::MagnetLegs:
         return {p.h2 * p.h22, 2.0f * p.b};
-    case 3:
-    case 4:
+    case AssemblyType::FacingMagnets:
+    case AssemblyType::FacingMagnetsWithTips:
         return {p.h1 * p.h11, 2.0f * p.a};
-    case 5:
+    case AssemblyType::RoundMagnetsWithTips:
         return {static_cast<float>(kPi * p.h1 * p.h1) / 4.0f, 2.0f * p.a};
-    case 6:
+    case AssemblyType::PolePiecesOnMagnets:
         return {p.h22 * p.c, 2.0f * p.L_mag};
-    case 7:
+    case AssemblyType::MagnetLegsInnerPoles:
         return {p.h11 * p.c, 2.0f * p.b};
-    case 8: {
+    case AssemblyType::SlottedRing: {
         const float width = p.D_magn - p.d_magn;
         const float sum = p.D_magn + p.d_magn;
         return {p.h11 * width / 2.0f, static_cast<float>(kPi * sum) / 2.0f};
     }
-    default:  // 9
+    case AssemblyType::ParallelMagnets:
         return {2.0f * p.A_pm * p.b, p.h_pm};
+    default:  // no load line: never asked
+        return {0.0f, 0.0f};
     }
 }
 
-float GapSection(int type, const AssemblyParams& p)
+float GapSection(AssemblyType type, const AssemblyParams& p)
 {
     switch (type) {
-    case 6:
+    case AssemblyType::PolePiecesOnMagnets:
         return p.h11 * p.t;
-    case 9:
+    case AssemblyType::ParallelMagnets:
         return p.D * p.b;
     default:
         return p.h1 * p.h11;
@@ -58,10 +60,10 @@ float GapSection(int type, const AssemblyParams& p)
 
 }  // namespace
 
-bool CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue& catalogue, std::int32_t materialIndex,
-                       MaterialRecord& record, AssemblyResults& results)
+bool CalculateAssembly(AssemblyType type, AssemblyParams& params, const MaterialCatalogue& catalogue,
+                       std::int32_t materialIndex, MaterialRecord& record, AssemblyResults& results)
 {
-    if (type < 1 || type > 9) {
+    if (Describe(type).method != AssemblyMethod::LoadLine) {
         return false;
     }
     // First, so that an index the catalogue refuses leaves everything as it was.

@@ -29,6 +29,7 @@
 #pragma once
 
 #include "core/assemblies/assembly_params.h"
+#include "core/assemblies/assembly_types.h"
 #include "core/materials/material_catalogue.h"
 #include "core/materials/material_record.h"
 
@@ -36,7 +37,7 @@
 
 namespace korvex {
 
-// Calculates assembly `type` (1..9) from `params`, with the material of
+// Calculates assembly `type` (1..9, the load-line types) from `params`, with the material of
 // catalogue index `materialIndex`.
 //
 // `record` receives the material's eight curve values in the 4πM form (its Mc
@@ -52,9 +53,9 @@ namespace korvex {
 // is not a number (type 8 with δ = D_magn + d_magn), nor when the point is
 // not finite. Then `results` keeps every value it had; `record` is filled
 // and params.c of type 6 rewritten all the same. Nothing is validated: the
-// caller has checked the type's size rules. A type outside 1..9 changes
-// nothing and returns false.
-[[nodiscard]] bool CalculateAssembly(int type, AssemblyParams& params, const MaterialCatalogue& catalogue,
+// caller has checked the type's size rules. A type without a load line
+// (AssemblyMethod) changes nothing and returns false.
+[[nodiscard]] bool CalculateAssembly(AssemblyType type, AssemblyParams& params, const MaterialCatalogue& catalogue,
                                      std::int32_t materialIndex, MaterialRecord& record, AssemblyResults& results);
 
 }  // namespace korvex

@@ -59,7 +59,7 @@ TEST_P(CalculateAssemblyTest, MatchesSinglePrecisionReference)
     AssemblyParams params = c.params;
     MaterialRecord record;
     AssemblyResults results;
-    ASSERT_TRUE(CalculateAssembly(c.type, params, Catalogue(), c.grade, record, results));
+    ASSERT_TRUE(CalculateAssembly(AssemblyTypeOfCode(c.type), params, Catalogue(), c.grade, record, results));
     for (const ResultField& field : kLoadLineFields) {
         EXPECT_EQ(results.*field.member, c.expected.*field.member) << field.name;
     }
@@ -296,7 +296,7 @@ TEST(CalculateAssemblyTest, RecordHoldsTheGradeIn4piMForm)
     record.Mc = -777;  // left from an earlier conversion: not the calculation's to touch
     AssemblyParams params{.delta = 0.1f, .a = 2.0f, .h1 = 2.0f, .h11 = 2.0f};
     AssemblyResults results;
-    ASSERT_TRUE(CalculateAssembly(3, params, Catalogue(), 23, record, results));
+    ASSERT_TRUE(CalculateAssembly(AssemblyType::FacingMagnets, params, Catalogue(), 23, record, results));
     EXPECT_EQ(record, (MaterialRecord{16328, 15708, 1000, 10053, 5550, 3456, 7500, 7700, -777}));
 }
 
@@ -305,7 +305,7 @@ TEST(CalculateAssemblyTest, Type6MagnetSectionUsesTheEnteredC)
     AssemblyParams params{.delta = 0.12f, .a = 2.4f, .c = 1.0f, .h11 = 1.3f, .h22 = 1.1f, .t = 0.9f, .L_mag = 1.6f};
     MaterialRecord record;
     AssemblyResults results;
-    ASSERT_TRUE(CalculateAssembly(6, params, Catalogue(), 25, record, results));
+    ASSERT_TRUE(CalculateAssembly(AssemblyType::PolePiecesOnMagnets, params, Catalogue(), 25, record, results));
     EXPECT_EQ(results.S_m, 1.1f * 1.0f);      // h22 * c as entered
     EXPECT_EQ(params.c, 0x1.75c29p+1f);       // 2a + delta - 2c = 2.92, kept afterwards
     EXPECT_EQ(results.S_delta, 1.3f * 0.9f);  // h11 * t
@@ -317,7 +317,7 @@ TEST(CalculateAssemblyTest, Type5HoldsTheMagnetDiameterTwice)
     AssemblyParams params{.delta = 0.2f, .a = 1.7f, .h1 = 2.0f, .h11 = 2.0f, .L_nak = 0.5f, .D_nak = 3.0f};
     MaterialRecord record;
     AssemblyResults results;
-    ASSERT_TRUE(CalculateAssembly(5, params, Catalogue(), 1, record, results));
+    ASSERT_TRUE(CalculateAssembly(AssemblyType::RoundMagnetsWithTips, params, Catalogue(), 1, record, results));
     EXPECT_EQ(results.S_delta, 4.0f);
     EXPECT_EQ(results.S_m, std::numbers::pi_v<float>);
     EXPECT_EQ(results.l_m, 3.4f);
@@ -350,7 +350,7 @@ TEST_P(NoWorkingPointTest, IsRefusedAndWritesNoResult)
     const AssemblyResults before = Filled(kResultFields, 7.0f);
     AssemblyResults results = before;
     MaterialRecord record;
-    EXPECT_FALSE(CalculateAssembly(c.type, params, Catalogue(), c.grade, record, results));
+    EXPECT_FALSE(CalculateAssembly(AssemblyTypeOfCode(c.type), params, Catalogue(), c.grade, record, results));
     EXPECT_EQ(0, std::memcmp(&results, &before, sizeof results));
     MaterialRecord expected;
     Catalogue().GetMaterialParams(c.grade, expected);
@@ -425,9 +425,10 @@ TEST_P(WritesOnlyItsOwnFieldsTest, OtherFieldsKeepTheirValues)
     AssemblyResults results = Filled(kResultFields, kUntouched);
     AssemblyParams params = c.params;
     MaterialRecord record;
-    if (c.type <= 9) {
-        EXPECT_TRUE(CalculateAssembly(c.type, params, Catalogue(), 0, record, results));
-    } else if (c.type == 10) {
+    const AssemblyType type = AssemblyTypeOfCode(c.type);
+    if (Describe(type).method == AssemblyMethod::LoadLine) {
+        EXPECT_TRUE(CalculateAssembly(type, params, Catalogue(), 0, record, results));
+    } else if (type == AssemblyType::RadialGap) {
         const bool solved = CalculateRadialGapSystem(params, Catalogue(), 0, record, results);
         EXPECT_EQ(solved, c.results.contains("Hk"));
     } else {
@@ -513,7 +514,7 @@ TEST(CalculateAssemblyTest, TypeOutsideOneToNineChangesNothing)
         const AssemblyResults resultsBefore = Filled(kResultFields, 7.0f);
         AssemblyResults results = resultsBefore;
         MaterialRecord record;
-        EXPECT_FALSE(CalculateAssembly(type, params, Catalogue(), 0, record, results));
+        EXPECT_FALSE(CalculateAssembly(AssemblyTypeOfCode(type), params, Catalogue(), 0, record, results));
         EXPECT_EQ(0, std::memcmp(&params, &paramsBefore, sizeof params)) << "type " << type;
         EXPECT_EQ(0, std::memcmp(&results, &resultsBefore, sizeof results)) << "type " << type;
         EXPECT_EQ(record, MaterialRecord{}) << "type " << type;
@@ -550,7 +551,8 @@ TEST(CalculateAssemblyTest, IndexOutsideTheCatalogueWritesNothing)
         MaterialRecord record;
         const int index = MaterialCatalogue::kCount;
         if (type == 6) {
-            EXPECT_THROW(static_cast<void>(CalculateAssembly(type, params, Catalogue(), index, record, results)),
+            EXPECT_THROW(static_cast<void>(
+                             CalculateAssembly(AssemblyTypeOfCode(type), params, Catalogue(), index, record, results)),
                          std::out_of_range);
         } else if (type == 10) {
             EXPECT_THROW(static_cast<void>(CalculateRadialGapSystem(params, Catalogue(), index, record, results)),

@@ -77,7 +77,7 @@ float LeakageTableFactor(float m, float n)
     return (v_hi - v_lo) / (mh - ml) * (m - ml) + v_lo;
 }
 
-float LeakageCoefficient(AssemblyParams& p, int type)
+float LeakageCoefficient(AssemblyParams& p, AssemblyType type)
 {
     const float delta = p.delta;
     const float a = p.a;
@@ -94,36 +94,37 @@ float LeakageCoefficient(AssemblyParams& p, int type)
 
     double sigma = 0.0;
     switch (type) {
-    case 1: {
+    case AssemblyType::MagnetBetweenLegs: {
         const float ratio = 2.0f * (p.h2 + p.h22) / p.c;
         const float root = RootOf(ratio + 0.25);
         const float yokes = p.h3 + p.h33;
         sigma = 1.0 + Pd * (Pa + 1.4 * b * root + 0.66 * yokes);
         break;
     }
-    case 2: {
+    case AssemblyType::MagnetLegs: {
         const float ratio = 2.0f * (p.h2 + p.h22) / p.c;
         const float root = RootOf(ratio + 0.25);
         const float yokes = p.h2 + p.h22;
         sigma = 1.0 + Pd * (Pa + 0.63 * b * root + 0.66 * yokes);
         break;
     }
-    case 3: {
+    case AssemblyType::FacingMagnets: {
         const float gapShare = delta / a;
         sigma = 1.0 + 1.1 * Pd * 2 * poles * 0.67 * a / (0.67 * a + delta) * (1.0 + gapShare);
         break;
     }
-    case 4:
-    case 5: {
+    case AssemblyType::FacingMagnetsWithTips:
+    case AssemblyType::RoundMagnetsWithTips: {
         const float L = p.L_nak;
-        const double P = type == 4 ? static_cast<double>(Pd) : delta / (kPi * p.D_nak * p.D_nak * 0.25);
+        const double P = type == AssemblyType::FacingMagnetsWithTips ? static_cast<double>(Pd)
+                                                                     : delta / (kPi * p.D_nak * p.D_nak * 0.25);
         const float lShare = L / (L + delta);
         const float spread = (delta + 2.0f * L) / a;
         const double bracket = lShare + kSquare067 * a / (0.67 * a + delta + 2.0 * L) * (1.0 + spread);
         sigma = 1.0 + 1.7 * P * 2 * poles * bracket;
         break;
     }
-    case 6: {
+    case AssemblyType::PolePiecesOnMagnets: {
         // The entered c is the magnet's width; the formula wants the opening
         // between the pole shoes, which the dialog keeps for its next mapping.
         p.c = 2.0f * a + delta - 2.0f * p.c;
@@ -135,20 +136,20 @@ float LeakageCoefficient(AssemblyParams& p, int type)
         sigma = 1.0 + gapShare * (3.4 * shoes * aShare + (1.4 * t + 0.94 * p.L_mag / 2) * root);
         break;
     }
-    case 7: {
+    case AssemblyType::MagnetLegsInnerPoles: {
         const float ratio = (2.0f * h11 + 2.0f * p.c) / (2.0f * a + delta);
         const float root = RootOf(0.25 + ratio);
         sigma = 1.0 + Pd * (Pa + 0.94 * b * root);
         break;
     }
-    case 8: {
+    case AssemblyType::SlottedRing: {
         const float span = p.D_magn + p.d_magn - delta;
         const auto g = static_cast<float>(kPiOver6 * span);
         const float gapShare = delta / g;
         sigma = 1.0 + 1.1 * Pd * 2 * poles * 0.67 * g / (0.67 * g + delta) * (1.0 + gapShare);
         break;
     }
-    case 9:
+    case AssemblyType::ParallelMagnets:
         return Type9(p);
     default:
         return std::numeric_limits<float>::quiet_NaN();

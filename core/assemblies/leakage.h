@@ -39,13 +39,14 @@
 #pragma once
 
 #include "core/assemblies/assembly_params.h"
+#include "core/assemblies/assembly_types.h"
 
 namespace korvex {
 
 // SIGMA of assembly type 1..9, single precision. Type 6 first rewrites
 // params.c to 2·a + δ − 2·c; the value stays there afterwards. Any other type
 // gives a quiet NaN and leaves params unchanged.
-float LeakageCoefficient(AssemblyParams& params, int type);
+float LeakageCoefficient(AssemblyParams& params, AssemblyType type);
 
 // The type-9 leakage factor T(m, n): bilinear interpolation in the table of
 // rows m = 1.5, 2, 3, 4, 5 by columns n = 0, 1, ..., 10, continued linearly

@@ -60,7 +60,7 @@ class LeakageCoefficientTest : public ::testing::TestWithParam<LeakageCase> {};
 TEST_P(LeakageCoefficientTest, FixedPrecision)
 {
     AssemblyParams params = GetParam().params;
-    EXPECT_EQ(LeakageCoefficient(params, GetParam().type), GetParam().sigma);
+    EXPECT_EQ(LeakageCoefficient(params, AssemblyTypeOfCode(GetParam().type)), GetParam().sigma);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +130,7 @@ TEST(LeakageCoefficientTest, Type6ReplacesCByTheOpeningBetweenTheShoes)
 {
     AssemblyParams params{
         .delta = 0.92f, .a = 2.63f, .c = 1.03f, .h11 = 1.79f, .h22 = 0.81f, .t = 0.82f, .L_mag = 2.27f};
-    LeakageCoefficient(params, 6);
+    LeakageCoefficient(params, AssemblyType::PolePiecesOnMagnets);
     EXPECT_EQ(params.c, 0x1.07ae16p+2f);  // 2a + delta - 2c = 4.12 in single precision
 }
 
@@ -160,7 +160,7 @@ TEST(LeakageCoefficientTest, OnlyType6WritesTheParams)
             continue;
         }
         AssemblyParams params = entered;
-        LeakageCoefficient(params, type);
+        LeakageCoefficient(params, AssemblyTypeOfCode(type));
         EXPECT_EQ(0, std::memcmp(&params, &entered, sizeof params)) << "type " << type;
     }
 }
@@ -169,10 +169,10 @@ TEST(LeakageCoefficientTest, Type8GapAsWideAsTheRingHasNoCoefficient)
 {
     // g = pi/6 * (D_magn + d_magn - delta) = 0: not a number, and no trap.
     AssemblyParams params{.delta = 5.6f, .h1 = 1.3f, .h11 = 0.9f, .D_magn = 4.0f, .d_magn = 1.6f};
-    EXPECT_TRUE(std::isnan(LeakageCoefficient(params, 8)));
+    EXPECT_TRUE(std::isnan(LeakageCoefficient(params, AssemblyType::SlottedRing)));
     // Wider still, g < 0: the formula's value, whatever it means.
     params.delta = 7.0f;
-    EXPECT_TRUE(std::isfinite(LeakageCoefficient(params, 8)));
+    EXPECT_TRUE(std::isfinite(LeakageCoefficient(params, AssemblyType::SlottedRing)));
 }
 
 TEST(LeakageCoefficientTest, UnknownTypeIsNotANumberAndWritesNothing)
@@ -180,7 +180,7 @@ TEST(LeakageCoefficientTest, UnknownTypeIsNotANumberAndWritesNothing)
     for (int type : {0, 10, 11, -1}) {
         AssemblyParams params{.delta = 0.5f, .a = 1.0f, .c = 0.5f, .h1 = 1.0f, .h11 = 1.0f};
         const AssemblyParams before = params;
-        EXPECT_TRUE(std::isnan(LeakageCoefficient(params, type))) << "type " << type;
+        EXPECT_TRUE(std::isnan(LeakageCoefficient(params, static_cast<AssemblyType>(type)))) << "type " << type;
         EXPECT_EQ(0, std::memcmp(&params, &before, sizeof params)) << "type " << type;
     }
 }

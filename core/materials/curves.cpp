@@ -39,6 +39,16 @@ void ConvertCurveToB(MaterialRecord& record)
     record.Mc = -record.Hc;
 }
 
+MaterialRecord InductionCurveOf(MaterialRecord record, CurveForm form)
+{
+    if (form == CurveForm::Magnetization) {
+        ConvertCurveToB(record);
+    } else {
+        record.Mc = -record.Hc;
+    }
+    return record;
+}
+
 namespace {
 
 // Upper half of `circle` at H: radicand in double rounded to float, float

@@ -13,6 +13,8 @@
 
 #include "core/materials/material_record.h"
 
+#include <cstdint>
+
 namespace korvex {
 
 struct Circle {
@@ -35,6 +37,18 @@ void CircleThroughThreePoints(Circle& circle, double x1, double y1, double x2, d
 // 4*pi*M form -> induction form, in place, 32-bit integers:
 // M2 -= H2, M3 -= H3, M4 -= H4, Mc = -Hc. Apply at most once to a copy.
 void ConvertCurveToB(MaterialRecord& record);
+
+// The form a record's curve is in. The record itself does not say; whoever
+// hands one over says which it is.
+enum class CurveForm : std::uint8_t {
+    Magnetization,  // 4*pi*M(H), as the catalogue gives it
+    Induction,      // B(H), after ConvertCurveToB
+};
+
+// The induction form of `record`, a record in `form` of which only the eight
+// curve values are read: a 4*pi*M record goes through ConvertCurveToB; an
+// induction record gets Mc = -Hc, as ConvertCurveToB left it.
+MaterialRecord InductionCurveOf(MaterialRecord record, CurveForm form);
 
 // Ordinate of the curve of `record` at H (float). The arc is always the upper
 // half of its circle.
