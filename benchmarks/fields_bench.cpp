@@ -183,8 +183,9 @@ void BM_RunLiteral(benchmark::State& state)
     korvex::FieldTableSet tables;
     const ScratchDirectory dir;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(korvex::literal::CalculateFieldTables(korvex::literal::LiteralKernels(), type,
-                                                                       RunParams(type), record, tables, dir.path()));
+        benchmark::DoNotOptimize(korvex::literal::CalculateFieldTables(korvex::literal::LiteralKernels(),
+                                                                       korvex::ElementTypeOfCode(type), RunParams(type),
+                                                                       record, tables, dir.path()));
     }
 }
 
@@ -200,8 +201,8 @@ void BM_Run(benchmark::State& state)
     options.directory = dir.path();
     options.threads = static_cast<unsigned>(state.range(1));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            korvex::CalculateFieldTables(type, RunParams(type), 0, catalogue, record, tables, options));
+        benchmark::DoNotOptimize(korvex::CalculateFieldTables(korvex::ElementTypeOfCode(type), RunParams(type), 0,
+                                                              catalogue, record, tables, options));
     }
 }
 
@@ -263,7 +264,7 @@ korvex::ElementParams GridParams(const GridCase& c, int n)
         step = (end - beg) / static_cast<float>(n - 1);
         end = EndForCount(beg, step, n);
     };
-    if (c.type == 4 || c.type == 6) {
+    if (korvex::Describe(korvex::ElementTypeOfCode(c.type)).grid == korvex::ElementGrid::Cartesian) {
         fit(p.X1_beg, p.X1_end, p.step_X1);
         fit(p.Y1_beg, p.Y1_end, p.step_Y1);
     } else {
@@ -285,7 +286,8 @@ void BM_Grid(benchmark::State& state, const GridCase& c, int n, unsigned threads
     options.threads = threads;
     const korvex::ElementParams params = GridParams(c, n);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(korvex::CalculateFieldTables(c.type, params, 0, catalogue, record, tables, options));
+        benchmark::DoNotOptimize(korvex::CalculateFieldTables(korvex::ElementTypeOfCode(c.type), params, 0, catalogue,
+                                                              record, tables, options));
     }
 }
 
@@ -299,8 +301,8 @@ void BM_GridLiteral(benchmark::State& state, const GridCase& c, int n)
     const ScratchDirectory dir;
     const korvex::ElementParams params = GridParams(c, n);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(korvex::literal::CalculateFieldTables(korvex::literal::LiteralKernels(), c.type,
-                                                                       params, record, tables, dir.path()));
+        benchmark::DoNotOptimize(korvex::literal::CalculateFieldTables(
+            korvex::literal::LiteralKernels(), korvex::ElementTypeOfCode(c.type), params, record, tables, dir.path()));
     }
 }
 
@@ -350,7 +352,7 @@ namespace {
 korvex::ElementParams GridParams(int type, int n)
 {
     korvex::ElementParams p = RunParams(type);
-    const bool cartesian = type == 4 || type == 6;
+    const bool cartesian = korvex::Describe(korvex::ElementTypeOfCode(type)).grid == korvex::ElementGrid::Cartesian;
     float& beg1 = cartesian ? p.X1_beg : p.r_beg;
     float& end1 = cartesian ? p.X1_end : p.r_end;
     float& step1 = cartesian ? p.step_X1 : p.step_r;
@@ -391,7 +393,8 @@ double LiteralSeconds(int type, int n)
     int runs = 0;
     double seconds = 0.0;
     do {
-        korvex::literal::CalculateFieldTables(korvex::literal::LiteralKernels(), type, p, record, tables, dir.path());
+        korvex::literal::CalculateFieldTables(korvex::literal::LiteralKernels(), korvex::ElementTypeOfCode(type), p,
+                                              record, tables, dir.path());
         ++runs;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     } while (seconds < 0.25);
@@ -416,7 +419,8 @@ void BM_Grid(benchmark::State& state)
     double seconds = 0.0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(korvex::CalculateFieldTables(type, p, 0, catalogue, record, tables, options));
+        benchmark::DoNotOptimize(
+            korvex::CalculateFieldTables(korvex::ElementTypeOfCode(type), p, 0, catalogue, record, tables, options));
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     state.counters["vs_literal"] = literal / (seconds / static_cast<double>(state.iterations()));
