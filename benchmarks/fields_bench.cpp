@@ -218,117 +218,6 @@ void RunArguments(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_RunLiteral)->ArgName("type")->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Run)->Apply(RunArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// ----------------------------------------------------------------------------
-// Element calculations on square grids of 11, 41 and 201 points a side (1001
-// for the plate), files included: BM_Grid/<element>/n:<points>/threads:<N>
-// ours on N threads, BM_GridLiteral/<element>/n:<points> the straightforward
-// procedure on the same grid (up to 41 a side for the slow types: beyond it a
-// single run of it takes minutes). "segment_full_circle" is the segment of
-// the grid calculation with fi_c = 2*pi.
-
-struct GridCase {
-    const char* name;
-    int type;
-    float fi_c;  // the segment's width; 0: RunParams' own
-    int largestGrid;
-    int largestLiteralGrid;
-};
-
-constexpr GridCase kGridCases[] = {
-    {"axial_ring", 1, 0.0f, 201, 41},     {"radial_ring", 2, 0.0f, 201, 41},
-    {"diametric_ring", 3, 0.0f, 201, 41}, {"plate", 4, 0.0f, 1001, 201},
-    {"segment", 5, 0.0f, 201, 41},        {"segment_full_circle", 5, 6.2831855f, 201, 41},
-    {"trapezoid", 6, 0.0f, 201, 41},
-};
-
-// The end of a range from `beg` that holds exactly n grid values of step
-// `step`: the end value itself, or just above it where the quotient of the
-// count rule falls short of n - 1 in single precision.
-float EndForCount(float beg, float step, int n)
-{
-    float end = korvex::GridValue(beg, step, n - 1);
-    while (korvex::GridCount(beg, end, step) < n) {
-        end = std::nextafter(end, 2.0f * std::fabs(end) + 1.0f);
-    }
-    return end;
-}
-
-// RunParams of the case on an n x n grid spanning the same region.
-korvex::ElementParams GridParams(const GridCase& c, int n)
-{
-    korvex::ElementParams p = RunParams(c.type);
-    if (c.fi_c != 0.0f) {
-        p.fi_c = c.fi_c;
-    }
-    const auto fit = [n](float beg, float& end, float& step) {
-        step = (end - beg) / static_cast<float>(n - 1);
-        end = EndForCount(beg, step, n);
-    };
-    if (korvex::Describe(korvex::ElementTypeOfCode(c.type)).grid == korvex::ElementGrid::Cartesian) {
-        fit(p.X1_beg, p.X1_end, p.step_X1);
-        fit(p.Y1_beg, p.Y1_end, p.step_Y1);
-    } else {
-        fit(p.r_beg, p.r_end, p.step_r);
-        fit(p.z_beg, p.z_end, p.step_z);
-    }
-    return p;
-}
-
-void BM_Grid(benchmark::State& state, const GridCase& c, int n, unsigned threads)
-{
-    korvex::MaterialCatalogue catalogue;
-    catalogue.LoadBuiltinMaterials();
-    korvex::MaterialRecord record;
-    korvex::FieldTableSet tables;
-    const ScratchDirectory dir;
-    korvex::ElementRunOptions options;
-    options.directory = dir.path();
-    options.threads = threads;
-    const korvex::ElementParams params = GridParams(c, n);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(korvex::CalculateFieldTables(korvex::ElementTypeOfCode(c.type), params, 0, catalogue,
-                                                              record, tables, options));
-    }
-}
-
-void BM_GridLiteral(benchmark::State& state, const GridCase& c, int n)
-{
-    korvex::MaterialCatalogue catalogue;
-    catalogue.LoadBuiltinMaterials();
-    korvex::MaterialRecord record;
-    catalogue.GetMaterialParams(0, record);
-    korvex::FieldTableSet tables;
-    const ScratchDirectory dir;
-    const korvex::ElementParams params = GridParams(c, n);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(korvex::literal::CalculateFieldTables(
-            korvex::literal::LiteralKernels(), korvex::ElementTypeOfCode(c.type), params, record, tables, dir.path()));
-    }
-}
-
-const bool kGridBenchmarksRegistered = [] {
-    for (const GridCase& c : kGridCases) {
-        for (const int n : {11, 41, 201, 1001}) {
-            if (n > c.largestGrid) {
-                continue;
-            }
-            const std::string grid = std::string(c.name) + "/n:" + std::to_string(n);
-            if (n <= c.largestLiteralGrid) {
-                benchmark::RegisterBenchmark(("BM_GridLiteral/" + grid).c_str(), BM_GridLiteral, c, n)
-                    ->Unit(benchmark::kMillisecond)
-                    ->UseRealTime();
-            }
-            for (const unsigned threads : {1u, 2u, 4u, 8u}) {
-                benchmark::RegisterBenchmark(("BM_Grid/" + grid + "/threads:" + std::to_string(threads)).c_str(),
-                                             BM_Grid, c, n, threads)
-                    ->Unit(benchmark::kMillisecond)
-                    ->UseRealTime();
-            }
-        }
-    }
-    return true;
-}();
-
 }  // namespace
 
 // ----------------------------------------------------------------------------
@@ -344,6 +233,7 @@ const bool kGridBenchmarksRegistered = [] {
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -371,13 +261,13 @@ korvex::ElementParams GridParams(int type, int n)
     return p;
 }
 
-// Seconds of one straightforward run of `type` on an n x n grid: the mean
-// of as many runs as fill a quarter of a second (one at least), measured
-// once per process.
-double LiteralSeconds(int type, int n)
+// Seconds of one straightforward run of `type` with `p` (an n x n grid):
+// the mean of as many runs as fill a quarter of a second (one at least),
+// measured once per process.
+double LiteralSeconds(int type, int n, const korvex::ElementParams& p)
 {
-    static std::map<std::pair<int, int>, double> measured;
-    const auto key = std::make_pair(type, n);
+    static std::map<std::tuple<int, int, float>, double> measured;
+    const auto key = std::make_tuple(type, n, p.fi_c);
     if (const auto found = measured.find(key); found != measured.end()) {
         return found->second;
     }
@@ -387,7 +277,6 @@ double LiteralSeconds(int type, int n)
     catalogue.GetMaterialParams(0, record);
     korvex::FieldTableSet tables;
     const ScratchDirectory dir;
-    const korvex::ElementParams p = GridParams(type, n);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     int runs = 0;
@@ -401,10 +290,9 @@ double LiteralSeconds(int type, int n)
     return measured[key] = seconds / runs;
 }
 
-void BM_Grid(benchmark::State& state)
+// One element calculation of `type` with `p`, an n x n grid, on `threads`.
+void TimeGrid(benchmark::State& state, int type, int n, const korvex::ElementParams& p, unsigned threads)
 {
-    const int type = static_cast<int>(state.range(0));
-    const int n = static_cast<int>(state.range(1));
     korvex::MaterialCatalogue catalogue;
     catalogue.LoadBuiltinMaterials();
     korvex::MaterialRecord record;
@@ -412,9 +300,8 @@ void BM_Grid(benchmark::State& state)
     const ScratchDirectory dir;
     korvex::ElementRunOptions options;
     options.directory = dir.path();
-    options.threads = static_cast<unsigned>(state.range(2));
-    const korvex::ElementParams p = GridParams(type, n);
-    const double literal = LiteralSeconds(type, n);
+    options.threads = threads;
+    const double literal = LiteralSeconds(type, n, p);
     using Clock = std::chrono::steady_clock;
     double seconds = 0.0;
     for (auto _ : state) {
@@ -425,6 +312,24 @@ void BM_Grid(benchmark::State& state)
     }
     state.counters["vs_literal"] = literal / (seconds / static_cast<double>(state.iterations()));
     state.counters["literal_ms"] = literal * 1e3;
+}
+
+void BM_Grid(benchmark::State& state)
+{
+    const int type = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    TimeGrid(state, type, n, GridParams(type, n), static_cast<unsigned>(state.range(2)));
+}
+
+// The segment of BM_Grid's type 5 over the full circle, fi_c = 2*pi: its
+// 6284 samples a potential make it the slowest of the usual elements.
+void BM_SegmentFullCircle(benchmark::State& state)
+{
+    constexpr int kSegment = 5;
+    const int n = static_cast<int>(state.range(0));
+    korvex::ElementParams p = GridParams(kSegment, n);
+    p.fi_c = 6.2831855f;
+    TimeGrid(state, kSegment, n, p, static_cast<unsigned>(state.range(1)));
 }
 
 // Grids by the cost of a point: the plate is cheap enough for 1001 x 1001,
@@ -445,6 +350,11 @@ void GridArguments(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_Grid)->Apply(GridArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SegmentFullCircle)
+    ->ArgNames({"grid", "threads"})
+    ->ArgsProduct({{11, 41}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The cost of sharing out nothing: ParallelFor over the 1681 points of a
 // 41 x 41 grid with an empty body.

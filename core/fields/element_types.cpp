@@ -152,29 +152,38 @@ Found CheckTrapezoid(const P& p)
 // ---- The inputs of each type, in the order the dialog asks for them.
 
 constexpr ElementInput kRingInputs[] = {
-    {"d", &P::d},         {"D", &P::D},         {"H", &P::H},         {"r_beg", &P::r_beg}, {"r_end", &P::r_end},
+    {"d", &P::d},           {"D", &P::D},         {"H", &P::H},         {"r_beg", &P::r_beg},   {"r_end", &P::r_end},
     {"step_r", &P::step_r}, {"z_beg", &P::z_beg}, {"z_end", &P::z_end}, {"step_z", &P::step_z},
 };
 constexpr ElementInput kDiametricRingInputs[] = {
-    {"d", &P::d},           {"D", &P::D},         {"H", &P::H},         {"r_beg", &P::r_beg},
-    {"r_end", &P::r_end},   {"step_r", &P::step_r}, {"z_beg", &P::z_beg}, {"z_end", &P::z_end},
-    {"step_z", &P::step_z}, {"fi_a", &P::fi_a},
+    {"d", &P::d},           {"D", &P::D},         {"H", &P::H},         {"r_beg", &P::r_beg},   {"r_end", &P::r_end},
+    {"step_r", &P::step_r}, {"z_beg", &P::z_beg}, {"z_end", &P::z_end}, {"step_z", &P::step_z}, {"fi_a", &P::fi_a},
 };
 constexpr ElementInput kPlateInputs[] = {
-    {"A", &P::A},           {"B", &P::B},           {"H", &P::H},           {"X1_beg", &P::X1_beg},
-    {"X1_end", &P::X1_end}, {"step_X1", &P::step_X1}, {"Y1_beg", &P::Y1_beg}, {"Y1_end", &P::Y1_end},
-    {"step_Y1", &P::step_Y1}, {"Z1", &P::Z1},
+    {"A", &P::A},           {"B", &P::B},           {"H", &P::H},
+    {"X1_beg", &P::X1_beg}, {"X1_end", &P::X1_end}, {"step_X1", &P::step_X1},
+    {"Y1_beg", &P::Y1_beg}, {"Y1_end", &P::Y1_end}, {"step_Y1", &P::step_Y1},
+    {"Z1", &P::Z1},
 };
 // The segment keeps its radii R1 and R2 in d and D.
 constexpr ElementInput kSegmentInputs[] = {
-    {"R1", &P::d},          {"R2", &P::D},          {"H", &P::H},         {"fi_c", &P::fi_c},
-    {"r_beg", &P::r_beg},   {"r_end", &P::r_end},   {"step_r", &P::step_r}, {"z_beg", &P::z_beg},
-    {"z_end", &P::z_end},   {"step_z", &P::step_z}, {"fi_a", &P::fi_a},
+    {"R1", &P::d},        {"R2", &P::D},          {"H", &P::H},           {"fi_c", &P::fi_c},
+    {"r_beg", &P::r_beg}, {"r_end", &P::r_end},   {"step_r", &P::step_r}, {"z_beg", &P::z_beg},
+    {"z_end", &P::z_end}, {"step_z", &P::step_z}, {"fi_a", &P::fi_a},
 };
 constexpr ElementInput kTrapezoidInputs[] = {
-    {"a", &P::a},           {"b", &P::b},           {"c", &P::c},           {"H", &P::H},
-    {"F", &P::F},           {"X1_beg", &P::X1_beg}, {"X1_end", &P::X1_end}, {"step_X1", &P::step_X1},
-    {"Y1_beg", &P::Y1_beg}, {"Y1_end", &P::Y1_end}, {"step_Y1", &P::step_Y1}, {"Z1", &P::Z1},
+    {"a", &P::a},
+    {"b", &P::b},
+    {"c", &P::c},
+    {"H", &P::H},
+    {"F", &P::F},
+    {"X1_beg", &P::X1_beg},
+    {"X1_end", &P::X1_end},
+    {"step_X1", &P::step_X1},
+    {"Y1_beg", &P::Y1_beg},
+    {"Y1_end", &P::Y1_end},
+    {"step_Y1", &P::step_Y1},
+    {"Z1", &P::Z1},
 };
 
 using T = ElementType;
@@ -197,7 +206,7 @@ const ElementTypeDescription kNoType{T::None, {}, G::Cylindrical, 0, NoType};
 ElementType ElementTypeOfCode(int code)
 {
     return code >= 1 && code <= kElementTypeCount ? kElementTypeTable[static_cast<std::size_t>(code - 1)].type
-                                                   : ElementType::None;
+                                                  : ElementType::None;
 }
 
 GridAxisFields FirstAxisOf(ElementGrid grid)

@@ -103,7 +103,7 @@ TEST(ElementTypes, NoTypeIsRefused)
 struct DimensionCase {
     const char* what;
     int type;
-    std::vector<float> values;         // in the order of the type's inputs
+    std::vector<float> values;          // in the order of the type's inputs
     std::optional<ElementCheck> check;  // nullopt: calculated
 };
 
@@ -149,14 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
         DimensionCase{"d = D", 1, With(kRing, 0, 10.0f), C::InnerNotBelowOuter},
         DimensionCase{"d < 0", 1, With(kRing, 0, -1.0f), C::InnerNegative},
         DimensionCase{"H = 0", 1, With(kRing, 2, 0.0f), C::HeightNotPositive},
-        DimensionCase{"d = D and H = 0: the balance first", 2, With(With(kRing, 0, 10.0f), 2, 0.0f), C::InnerNotBelowOuter},
-        DimensionCase{"H = 0 and r_beg < 0: the balance first", 1, With(With(kRing, 2, 0.0f), 3, -1.0f), C::FirstAxisNegative},
+        DimensionCase{"d = D and H = 0: the balance first", 2, With(With(kRing, 0, 10.0f), 2, 0.0f),
+                      C::InnerNotBelowOuter},
+        DimensionCase{"H = 0 and r_beg < 0: the balance first", 1, With(With(kRing, 2, 0.0f), 3, -1.0f),
+                      C::FirstAxisNegative},
         DimensionCase{"r_beg = r_end", 1, With(kRing, 3, 7.0f), C::FirstAxisEmpty},
         DimensionCase{"step_r = r_end - r_beg", 1, With(kRing, 5, 7.0f), std::nullopt},
         DimensionCase{"step_r above r_end - r_beg", 1, With(With(kRing, 4, 2.0f), 5, kNextAbove2), C::FirstAxisStep},
         // 0.3 - 0.1 is 0.20000002 in single precision, above 0.2; in double
         // it is below 0.2 and the step would be refused.
-        DimensionCase{"step_r = 0.2 over 0.1 to 0.3", 3, With(With(With(kRing, 3, 0.1f), 4, 0.3f), 5, 0.2f), std::nullopt},
+        DimensionCase{"step_r = 0.2 over 0.1 to 0.3", 3, With(With(With(kRing, 3, 0.1f), 4, 0.3f), 5, 0.2f),
+                      std::nullopt},
         DimensionCase{"step_r = 0", 3, With(kRing, 5, 0.0f), C::FirstAxisStep},
         DimensionCase{"z_beg < 0 is allowed", 1, With(kRing, 6, -2.5f), std::nullopt},
         DimensionCase{"z_beg = z_end", 1, With(kRing, 6, 2.5f), C::SecondAxisEmpty},
@@ -167,17 +170,18 @@ INSTANTIATE_TEST_SUITE_P(
 //                       A   B   H  X1_beg X1_end step_X1 Y1_beg Y1_end step_Y1 Z1
 const std::vector<float> kPlate{10, 20, 2, -5, 15, 10, 0, 3, 3, 1.5f};
 
-INSTANTIATE_TEST_SUITE_P(Plate, DimensionTests,
-                         ::testing::Values(DimensionCase{"valid", 4, kPlate, std::nullopt},
-                                           DimensionCase{"A = 0 and X1 reversed: the sizes first", 4,
-                                                         With(With(kPlate, 0, 0.0f), 4, -10.0f), C::MagnetSizeNotPositive},
-                                           DimensionCase{"B < 0", 4, With(kPlate, 1, -1.0f), C::MagnetSizeNotPositive},
-                                           DimensionCase{"H = 0", 4, With(kPlate, 2, 0.0f), C::HeightNotPositive},
-                                           DimensionCase{"X1_beg = X1_end", 4, With(kPlate, 4, -5.0f), C::FirstAxisStep},
-                                           DimensionCase{"step_X1 = 0", 4, With(kPlate, 5, 0.0f), C::FirstAxisStep},
-                                           DimensionCase{"Y1_beg = Y1_end", 4, With(kPlate, 6, 3.0f), C::SecondAxisEmpty},
-                                           DimensionCase{"step_Y1 above the range", 4, With(kPlate, 8, 4.0f), C::SecondAxisStep},
-                                           DimensionCase{"X1_beg < 0 and Z1 < 0 are allowed", 4, With(kPlate, 9, -7.0f), std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Plate, DimensionTests,
+    ::testing::Values(DimensionCase{"valid", 4, kPlate, std::nullopt},
+                      DimensionCase{"A = 0 and X1 reversed: the sizes first", 4, With(With(kPlate, 0, 0.0f), 4, -10.0f),
+                                    C::MagnetSizeNotPositive},
+                      DimensionCase{"B < 0", 4, With(kPlate, 1, -1.0f), C::MagnetSizeNotPositive},
+                      DimensionCase{"H = 0", 4, With(kPlate, 2, 0.0f), C::HeightNotPositive},
+                      DimensionCase{"X1_beg = X1_end", 4, With(kPlate, 4, -5.0f), C::FirstAxisStep},
+                      DimensionCase{"step_X1 = 0", 4, With(kPlate, 5, 0.0f), C::FirstAxisStep},
+                      DimensionCase{"Y1_beg = Y1_end", 4, With(kPlate, 6, 3.0f), C::SecondAxisEmpty},
+                      DimensionCase{"step_Y1 above the range", 4, With(kPlate, 8, 4.0f), C::SecondAxisStep},
+                      DimensionCase{"X1_beg < 0 and Z1 < 0 are allowed", 4, With(kPlate, 9, -7.0f), std::nullopt}));
 
 //                         R1  R2  H  fi_c r_beg r_end step_r z_beg z_end step_z fi_a
 const std::vector<float> kSegment{10, 20, 5, 1, 5, 25, 10, 0, 3, 3, 0.2f};
@@ -186,35 +190,39 @@ const std::vector<float> kTrapezoid{5, 10, 6, 4, 8, -2, 2, 2, 0, 3, 3, 3};
 
 INSTANTIATE_TEST_SUITE_P(
     SegmentAndTrapezoid, DimensionTests,
-    ::testing::Values(
-        DimensionCase{"valid", 5, kSegment, std::nullopt},
-        DimensionCase{"R1 above R2 is not tested", 5, With(kSegment, 0, 30.0f), std::nullopt},
-        DimensionCase{"R1 = 0 and r_beg < 0: the sizes first", 5, With(With(kSegment, 0, 0.0f), 4, -1.0f), C::MagnetSizeNotPositive},
-        DimensionCase{"H = 0", 5, With(kSegment, 2, 0.0f), C::HeightNotPositive},
-        DimensionCase{"r_beg < 0", 5, With(kSegment, 4, -1.0f), C::FirstAxisNegative},
-        DimensionCase{"step_z above the range", 5, With(kSegment, 9, 4.0f), C::SecondAxisStep},
-        // fi_c from above 0 to a full turn typed to four decimals.
-        DimensionCase{"fi_c = 0", 5, With(kSegment, 3, 0.0f), C::AngleOutsideTurn},
-        DimensionCase{"fi_c < 0", 5, With(kSegment, 3, -1.0f), C::AngleOutsideTurn},
-        DimensionCase{"fi_c a full turn to four decimals", 5, With(kSegment, 3, 6.2832f), std::nullopt},
-        DimensionCase{"fi_c just above 6.2832", 5, With(kSegment, 3, std::nextafter(6.2832f, 7.0f)), C::AngleOutsideTurn},
-        DimensionCase{"fi_c = 50000", 5, With(kSegment, 3, 50000.0f), C::AngleOutsideTurn},
-        DimensionCase{"fi_c too wide and r_beg < 0: the sizes first", 5, With(With(kSegment, 3, 7.0f), 4, -1.0f), C::AngleOutsideTurn},
-        DimensionCase{"valid", 6, kTrapezoid, std::nullopt},
-        DimensionCase{"every size 0", 6, {0, 0, 0, 0, 0, -2, 2, 2, 0, 3, 3, 3}, C::MagnetSizeNotPositive},
-        DimensionCase{"a = 0", 6, With(kTrapezoid, 0, 0.0f), C::MagnetSizeNotPositive},
-        DimensionCase{"b < 0", 6, With(kTrapezoid, 1, -10.0f), C::MagnetSizeNotPositive},
-        DimensionCase{"c < 0", 6, With(kTrapezoid, 2, -1.0f), C::MagnetSizeNotPositive},
-        DimensionCase{"c = 0 is a triangle on a rectangle", 6, With(kTrapezoid, 2, 0.0f), std::nullopt},
-        DimensionCase{"H = 0", 6, With(kTrapezoid, 3, 0.0f), C::HeightNotPositive},
-        DimensionCase{"F below a", 6, With(kTrapezoid, 4, 4.0f), C::TotalHeightBelowRectangle},
-        DimensionCase{"F = a is a rectangle", 6, With(kTrapezoid, 4, 5.0f), std::nullopt},
-        DimensionCase{"c = b is a rectangle", 6, With(kTrapezoid, 2, 10.0f), std::nullopt},
-        DimensionCase{"c above b", 6, With(kTrapezoid, 2, 10.5f), C::TopWiderThanBase},
-        DimensionCase{"c above b and H = 0: the sizes first", 6, With(With(kTrapezoid, 2, 10.5f), 3, 0.0f), C::HeightNotPositive},
-        DimensionCase{"c above b and X1 reversed: c first", 6, With(With(kTrapezoid, 2, 10.5f), 6, -5.0f), C::TopWiderThanBase},
-        DimensionCase{"X1_beg = X1_end", 6, With(kTrapezoid, 6, -2.0f), C::FirstAxisEmpty},
-        DimensionCase{"step_Y1 = 0", 6, With(kTrapezoid, 10, 0.0f), C::SecondAxisStep}));
+    ::testing::Values(DimensionCase{"valid", 5, kSegment, std::nullopt},
+                      DimensionCase{"R1 above R2 is not tested", 5, With(kSegment, 0, 30.0f), std::nullopt},
+                      DimensionCase{"R1 = 0 and r_beg < 0: the sizes first", 5, With(With(kSegment, 0, 0.0f), 4, -1.0f),
+                                    C::MagnetSizeNotPositive},
+                      DimensionCase{"H = 0", 5, With(kSegment, 2, 0.0f), C::HeightNotPositive},
+                      DimensionCase{"r_beg < 0", 5, With(kSegment, 4, -1.0f), C::FirstAxisNegative},
+                      DimensionCase{"step_z above the range", 5, With(kSegment, 9, 4.0f), C::SecondAxisStep},
+                      // fi_c from above 0 to a full turn typed to four decimals.
+                      DimensionCase{"fi_c = 0", 5, With(kSegment, 3, 0.0f), C::AngleOutsideTurn},
+                      DimensionCase{"fi_c < 0", 5, With(kSegment, 3, -1.0f), C::AngleOutsideTurn},
+                      DimensionCase{"fi_c a full turn to four decimals", 5, With(kSegment, 3, 6.2832f), std::nullopt},
+                      DimensionCase{"fi_c just above 6.2832", 5, With(kSegment, 3, std::nextafter(6.2832f, 7.0f)),
+                                    C::AngleOutsideTurn},
+                      DimensionCase{"fi_c = 50000", 5, With(kSegment, 3, 50000.0f), C::AngleOutsideTurn},
+                      DimensionCase{"fi_c too wide and r_beg < 0: the sizes first", 5,
+                                    With(With(kSegment, 3, 7.0f), 4, -1.0f), C::AngleOutsideTurn},
+                      DimensionCase{"valid", 6, kTrapezoid, std::nullopt},
+                      DimensionCase{"every size 0", 6, {0, 0, 0, 0, 0, -2, 2, 2, 0, 3, 3, 3}, C::MagnetSizeNotPositive},
+                      DimensionCase{"a = 0", 6, With(kTrapezoid, 0, 0.0f), C::MagnetSizeNotPositive},
+                      DimensionCase{"b < 0", 6, With(kTrapezoid, 1, -10.0f), C::MagnetSizeNotPositive},
+                      DimensionCase{"c < 0", 6, With(kTrapezoid, 2, -1.0f), C::MagnetSizeNotPositive},
+                      DimensionCase{"c = 0 is a triangle on a rectangle", 6, With(kTrapezoid, 2, 0.0f), std::nullopt},
+                      DimensionCase{"H = 0", 6, With(kTrapezoid, 3, 0.0f), C::HeightNotPositive},
+                      DimensionCase{"F below a", 6, With(kTrapezoid, 4, 4.0f), C::TotalHeightBelowRectangle},
+                      DimensionCase{"F = a is a rectangle", 6, With(kTrapezoid, 4, 5.0f), std::nullopt},
+                      DimensionCase{"c = b is a rectangle", 6, With(kTrapezoid, 2, 10.0f), std::nullopt},
+                      DimensionCase{"c above b", 6, With(kTrapezoid, 2, 10.5f), C::TopWiderThanBase},
+                      DimensionCase{"c above b and H = 0: the sizes first", 6,
+                                    With(With(kTrapezoid, 2, 10.5f), 3, 0.0f), C::HeightNotPositive},
+                      DimensionCase{"c above b and X1 reversed: c first", 6, With(With(kTrapezoid, 2, 10.5f), 6, -5.0f),
+                                    C::TopWiderThanBase},
+                      DimensionCase{"X1_beg = X1_end", 6, With(kTrapezoid, 6, -2.0f), C::FirstAxisEmpty},
+                      DimensionCase{"step_Y1 = 0", 6, With(kTrapezoid, 10, 0.0f), C::SecondAxisStep}));
 
 // ------------------------------------------------------------ input mapping
 

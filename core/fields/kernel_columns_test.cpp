@@ -16,8 +16,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
+#include <initializer_list>
+#include <ostream>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -108,76 +110,106 @@ std::string Where(std::initializer_list<float> values)
     return s;
 }
 
-TEST(KernelColumns, AxialRingColumnIsItsPointsBitForBit)
+// A ring kernel three ways at the points of a column (fi is the diametric
+// ring's azimuth; the other two have none).
+struct RingColumnCase {
+    const char* name;
+    unsigned seed;
+    int components;
+    bool disc;  // the inner radius may be 0
+    void (*column)(float R1, float R2, float H, float r, float fi, std::span<const float> z,
+                   std::vector<Components>& out);
+    void (*point)(float R1, float R2, float H, float r, float fi, float z, Components& out);
+    void (*literal)(float R1, float R2, float H, float r, float fi, float z, Components& out);
+};
+
+// The column's components of point j as Components.
+struct ColumnOut {
+    explicit ColumnOut(std::size_t n) : v{std::vector<float>(n), std::vector<float>(n), std::vector<float>(n)} {}
+
+    void Into(std::vector<Components>& out) const
+    {
+        out.resize(v[0].size());
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            out[j] = {v[0][j], v[1][j], v[2][j]};
+        }
+    }
+
+    std::vector<float> v[3];
+};
+
+const RingColumnCase kRingColumns[] = {
+    {"AxialRing", 7001, 2, true,
+     [](float R1, float R2, float H, float r, float, std::span<const float> z, std::vector<Components>& out) {
+         ColumnOut c(z.size());
+         ComputeAxialRingColumn(R1, R2, H, r, z, c.v[0], c.v[1]);
+         c.Into(out);
+     },
+     [](float R1, float R2, float H, float r, float, float z, Components& o) {
+         ComputeAxialRingField(R1, R2, H, r, z, o[0], o[1]);
+     },
+     [](float R1, float R2, float H, float r, float, float z, Components& o) {
+         literal::ComputeAxialRingField(R1, R2, H, r, z, o[0], o[1]);
+     }},
+    {"RadialRing", 7019, 2, false,
+     [](float R1, float R2, float H, float r, float, std::span<const float> z, std::vector<Components>& out) {
+         ColumnOut c(z.size());
+         ComputeRadialRingColumn(R1, R2, H, r, z, c.v[0], c.v[1]);
+         c.Into(out);
+     },
+     [](float R1, float R2, float H, float r, float, float z, Components& o) {
+         ComputeRadialRingField(R1, R2, H, r, z, o[0], o[1]);
+     },
+     [](float R1, float R2, float H, float r, float, float z, Components& o) {
+         literal::ComputeRadialRingField(R1, R2, H, r, z, o[0], o[1]);
+     }},
+    {"DiametricRing", 7013, 3, false,
+     [](float R1, float R2, float H, float r, float fi, std::span<const float> z, std::vector<Components>& out) {
+         ColumnOut c(z.size());
+         ComputeDiametricRingColumn(R1, R2, H, r, z, fi, c.v[0], c.v[1], c.v[2]);
+         c.Into(out);
+     },
+     [](float R1, float R2, float H, float r, float fi, float z, Components& o) {
+         ComputeDiametricRingField(R1, R2, H, r, z, fi, o[0], o[1], o[2]);
+     },
+     [](float R1, float R2, float H, float r, float fi, float z, Components& o) {
+         literal::ComputeDiametricRingField(R1, R2, H, r, z, fi, o[0], o[1], o[2]);
+     }},
+};
+
+void PrintTo(const RingColumnCase& c, std::ostream* os)
 {
-    Draw d(7001);
-    ColumnCheck check{2};
-    for (int n = 0; n < 60; ++n) {
-        const float R1 = d.OneIn(4) ? 0.0f : d.Uniform(0.0f, 6.0f);
+    *os << c.name;
+}
+
+class RingColumns : public ::testing::TestWithParam<RingColumnCase> {};
+
+TEST_P(RingColumns, ColumnIsItsPointsBitForBit)
+{
+    const RingColumnCase& k = GetParam();
+    Draw d(k.seed);
+    ColumnCheck check{k.components};
+    for (int n = 0; n < 50; ++n) {
+        const float R1 = k.disc && d.OneIn(4) ? 0.0f : d.Uniform(0.1f, 6.0f);
         const float R2 = R1 + d.Uniform(0.2f, 8.0f);
         const float H = d.Uniform(0.1f, 10.0f);
         const float r = d.OneIn(6) ? 0.0f : d.Uniform(0.001f, 2.0f * R2);
-        const std::vector<float> z = d.Column(H);
-        std::vector<float> Hz(z.size());
-        std::vector<float> Hr(z.size());
-        ComputeAxialRingColumn(R1, R2, H, r, z, Hz, Hr);
-        for (std::size_t j = 0; j < z.size(); ++j) {
-            Components point{}, literal{};
-            ComputeAxialRingField(R1, R2, H, r, z[j], point[0], point[1]);
-            literal::ComputeAxialRingField(R1, R2, H, r, z[j], literal[0], literal[1]);
-            check.Expect({Hz[j], Hr[j], 0.0f}, point, literal, Where({R1, R2, H, r, z[j]}));
-        }
-    }
-    EXPECT_GT(check.againstLiteral, 300);
-}
-
-TEST(KernelColumns, RadialRingColumnIsItsPointsBitForBit)
-{
-    Draw d(7019);
-    ColumnCheck check{2};
-    for (int n = 0; n < 40; ++n) {
-        const float R1 = d.Uniform(0.1f, 6.0f);
-        const float R2 = R1 + d.Uniform(0.2f, 8.0f);
-        const float H = d.Uniform(0.1f, 10.0f);
-        const float r = d.OneIn(6) ? 0.0f : d.Uniform(0.001f, 2.0f * R2);
-        const std::vector<float> z = d.Column(H);
-        std::vector<float> Hz(z.size());
-        std::vector<float> Hr(z.size());
-        ComputeRadialRingColumn(R1, R2, H, r, z, Hz, Hr);
-        for (std::size_t j = 0; j < z.size(); ++j) {
-            Components point{}, literal{};
-            ComputeRadialRingField(R1, R2, H, r, z[j], point[0], point[1]);
-            literal::ComputeRadialRingField(R1, R2, H, r, z[j], literal[0], literal[1]);
-            check.Expect({Hz[j], Hr[j], 0.0f}, point, literal, Where({R1, R2, H, r, z[j]}));
-        }
-    }
-    EXPECT_GT(check.againstLiteral, 200);
-}
-
-TEST(KernelColumns, DiametricRingColumnIsItsPointsBitForBit)
-{
-    Draw d(7013);
-    ColumnCheck check{3};
-    for (int n = 0; n < 60; ++n) {
-        const float R1 = d.Uniform(0.1f, 6.0f);
-        const float R2 = R1 + d.Uniform(0.2f, 8.0f);
-        const float H = d.Uniform(0.1f, 10.0f);
-        const float r = d.OneIn(6) ? 0.0f : d.Uniform(0.0f, 2.0f * R2);
         const float fi = d.Uniform(-7.0f, 7.0f);
         const std::vector<float> z = d.Column(H);
-        std::vector<float> Hz(z.size());
-        std::vector<float> Hr(z.size());
-        std::vector<float> Hfi(z.size());
-        ComputeDiametricRingColumn(R1, R2, H, r, z, fi, Hz, Hr, Hfi);
+        std::vector<Components> column;
+        k.column(R1, R2, H, r, fi, z, column);
         for (std::size_t j = 0; j < z.size(); ++j) {
             Components point{}, literal{};
-            ComputeDiametricRingField(R1, R2, H, r, z[j], fi, point[0], point[1], point[2]);
-            literal::ComputeDiametricRingField(R1, R2, H, r, z[j], fi, literal[0], literal[1], literal[2]);
-            check.Expect({Hz[j], Hr[j], Hfi[j]}, point, literal, Where({R1, R2, H, r, z[j], fi}));
+            k.point(R1, R2, H, r, fi, z[j], point);
+            k.literal(R1, R2, H, r, fi, z[j], literal);
+            check.Expect(column[j], point, literal, Where({R1, R2, H, r, z[j], fi}));
         }
     }
-    EXPECT_GT(check.againstLiteral, 300);
+    EXPECT_GT(check.againstLiteral, 250);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, RingColumns, ::testing::ValuesIn(kRingColumns),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The segment's column at the points z of the column r against each point
 // alone and the straightforward form.

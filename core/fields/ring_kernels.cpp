@@ -33,6 +33,10 @@ public:
         }
         offsets.Seal();
         m_offset = offsets.values();
+        for (const float w : m_offset) {
+            m_zeta.push_back(Double2::All(w));
+            m_zeta2.push_back(Double2::All(w * w));
+        }
         m_points.reserve(z.size());
         const auto side = [&](float zeta) {
             return Side{offsets.IndexOf(std::fabs(zeta)), Double2::All(std::signbit(zeta) ? -1.0 : 1.0)};
@@ -51,10 +55,14 @@ public:
     };
 
     [[nodiscard]] const std::vector<float>& offsets() const { return m_offset; }
+    // |zeta| and zeta*zeta (single precision) of each face, in both lanes.
+    [[nodiscard]] const std::vector<Double2>& zeta() const { return m_zeta; }
+    [[nodiscard]] const std::vector<Double2>& zeta2() const { return m_zeta2; }
     [[nodiscard]] const std::vector<Point>& points() const { return m_points; }
 
 private:
     std::vector<float> m_offset;  // |zeta| of each distinct face
+    std::vector<Double2> m_zeta, m_zeta2;
     std::vector<Point> m_points;
 };
 
@@ -177,13 +185,6 @@ void AxialRingColumnOffAxis(float R1, float R2, float H, float r, std::span<cons
     const std::size_t n = z.size();
     const ColumnFaces faces(H, z);
     const std::size_t m = faces.offsets().size();
-    std::vector<Double2> zeta2(m);
-    std::vector<Double2> zeta(m);
-    for (std::size_t f = 0; f < m; ++f) {
-        const float w = faces.offsets()[f];
-        zeta2[f] = Double2::All(w * w);
-        zeta[f] = Double2::All(w);
-    }
     const AxialRingAt g(R1, R2, r);
     const SampleAzimuths& az = Azimuths();
     std::vector<Double2> roots(m);
@@ -194,10 +195,10 @@ void AxialRingColumnOffAxis(float R1, float R2, float H, float r, std::span<cons
         const AxialSample x(g, az.cos[i]);
         // The roots of every face first: the terms then do not wait for them.
         for (std::size_t f = 0; f < m; ++f) {
-            roots[f] = x.Root(zeta2[f]);
+            roots[f] = x.Root(faces.zeta2()[f]);
         }
         for (std::size_t f = 0; f < m; ++f) {
-            terms[f] = x.Terms(roots[f], zeta[f]);
+            terms[f] = x.Terms(roots[f], faces.zeta()[f]);
         }
         for (std::size_t j = 0; j < n; ++j) {
             const ColumnFaces::Point& p = faces.points()[j];
@@ -403,14 +404,9 @@ void ComputeDiametricRingColumn(float R1, float R2, float H, float r, std::span<
     const DiametricRingAt g(R1, R2, r, fi);
     const ColumnFaces faces(H, z);
     const std::size_t m = faces.offsets().size();
-    std::vector<Double2> zeta2(m);
-    std::vector<Double2> zeta(m);
     std::vector<Double2> G(m);
     for (std::size_t f = 0; f < m; ++f) {
-        const float w = faces.offsets()[f];
-        zeta2[f] = Double2::All(w * w);
-        zeta[f] = Double2::All(w);
-        G[f] = g.G(w);
+        G[f] = g.G(faces.offsets()[f]);
     }
     const SampleAzimuths& az = Azimuths();
     std::vector<DiametricFaceTerms> terms(m);
@@ -420,7 +416,7 @@ void ComputeDiametricRingColumn(float R1, float R2, float H, float r, std::span<
     for (int i = 0; i < kHalfCircleSamples; ++i) {
         const DiametricSample x(g, az.cos[i], az.sin[i]);
         for (std::size_t f = 0; f < m; ++f) {
-            terms[f] = x.Terms(x.Root(zeta2[f]), zeta[f], G[f]);
+            terms[f] = x.Terms(x.Root(faces.zeta2()[f]), faces.zeta()[f], G[f]);
         }
         for (std::size_t j = 0; j < n; ++j) {
             const ColumnFaces::Point& p = faces.points()[j];
