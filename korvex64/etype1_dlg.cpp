@@ -85,7 +85,7 @@ void CEType1Dlg::DoDataExchange()
 
 void CEType1Dlg::GetTypeAndMaterial(int* type, int* material) const
 {
-    *type = m_nType;
+    *type = static_cast<int>(m_nType);
     *material = m_nMaterial;
 }
 
@@ -97,7 +97,9 @@ const korvex::FieldTableSet& CEType1Dlg::Results() const
 
 bool CEType1Dlg::OnInitDialog()
 {
-    m_pParent->GetTypeAndMaterial(&m_nType, &m_nMaterial);
+    int type = 0;
+    m_pParent->GetTypeAndMaterial(&type, &m_nMaterial);
+    m_nType = korvex::ElementTypeOfCode(type);
     m_inputIds.fill(0);
     for (int i = 0; i < kInputSlots; ++i) {
         const std::optional<TextId> label = ElementSlotLabel(m_nType, i);
@@ -132,11 +134,13 @@ void CEType1Dlg::OnCalculate()
         return;
     }
     ParseInputBoxes(*this, m_inputIds, m_nInputs, m_values);
-    if (const std::optional<TextId> message = CheckElementDimensions(m_nType, m_values)) {
-        dlgkit::ShowMessage(this, Text(*message), dlgkit::MessageIcon::Error);
+    korvex::ElementParams entered = m_params;
+    korvex::AssignInputValues(m_nType, m_values, entered);
+    if (const std::optional<korvex::ElementCheck> check = korvex::CheckElementDimensions(m_nType, entered)) {
+        dlgkit::ShowMessage(this, Text(ElementCheckText(*check)), dlgkit::MessageIcon::Error);
         return;
     }
-    AssignInputValues(m_nType, m_values, m_params);
+    m_params = entered;
     // A grid that cannot be tabulated, beside the tables this dialog keeps,
     // is refused like a faulty size: the last calculation, its "Table" and
     // its files stay as they were.
