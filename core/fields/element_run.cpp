@@ -200,7 +200,6 @@ template <class Perform>
 ElementRunResult PerformWithProgress(const ElementRunOptions& options, std::uint64_t total, RunControl& control,
                                      const Perform& perform)
 {
-    constexpr auto kInterval = std::chrono::milliseconds(50);
     ElementRunResult result;
     std::exception_ptr failure;
     std::mutex mutex;
@@ -223,7 +222,7 @@ ElementRunResult PerformWithProgress(const ElementRunOptions& options, std::uint
     }
     bool reporting = true;
     std::unique_lock lock(mutex);
-    while (!ended.wait_for(lock, kInterval, [&] { return finished; })) {
+    while (!ended.wait_for(lock, options.progressInterval, [&] { return finished; })) {
         if (!reporting) {
             continue;
         }

@@ -7,6 +7,7 @@
 #include "core/materials/material_catalogue.h"
 #include "core/materials/material_record.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -76,10 +77,14 @@ struct ElementRunOptions {
     // tables its windows show), counted against the memory limit.
     std::uint64_t heldBytes = 0;
     // When set, the run's work goes to worker threads and this is called on
-    // the calling thread about every 50 ms until the run ends (a window may
-    // process its events inside). Returning false asks the run to stop; it
-    // then ends within about 100 ms with the outcome Cancelled.
+    // the calling thread every progressInterval until the run ends (a window
+    // may process its events inside). Returning false asks the run to stop;
+    // it then ends, with the outcome Cancelled, once the slices of the grid
+    // under way are done (a slice is cut to about a quarter of a second of
+    // work at most; a file line takes far less), and progress is not called
+    // again.
     std::function<bool(const ElementRunProgress&)> progress;
+    std::chrono::milliseconds progressInterval{50};
 };
 
 // The bytes the tables of `tables` take.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -817,11 +818,13 @@ protected:
     }
     std::size_t Entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_dir), {})); }
 
+    // Reports every millisecond, so that even a short run has some.
     ElementRunOptions WithProgress(std::function<bool(const ElementRunProgress&)> progress) const
     {
         ElementRunOptions options;
         options.directory = m_dir;
         options.progress = std::move(progress);
+        options.progressInterval = std::chrono::milliseconds(1);
         return options;
     }
 };
@@ -851,6 +854,7 @@ TEST_F(RunProgressTest, ReportsComeOnTheCallingThreadAndTheResultIsTheSame)
     MaterialRecord record;
     FieldTableSet tables;
     ASSERT_TRUE(CalculateFieldTables(ElementType::RadialRing, p, 3, m_catalogue, record, tables, options).complete());
+    EXPECT_FALSE(reports.empty());
     EXPECT_FALSE(elsewhere);
     EXPECT_TRUE(SameBits(tables.pHrData, plain.pHrData));
     EXPECT_TRUE(SameBits(tables.pHzData, plain.pHzData));
