@@ -65,9 +65,8 @@ std::optional<ElementRunOutcome> SizeGrid(ElementType type, const ElementParams&
     const auto cells = static_cast<std::uint64_t>(n1 * n2);
     const std::uint64_t tableBytes = (tableCount * cells + static_cast<std::uint64_t>(n1 + n2)) * sizeof(float);
     const std::uint64_t limit = options.tableMemoryLimit;
-    const bool fits =
-        limit != 0 ? tableBytes <= limit && options.heldBytes <= limit - tableBytes
-                   : RunFitsMemory(tableBytes + ResultFileBufferBytes(n1), options.heldBytes, QuerySystemMemory());
+    const bool fits = limit != 0 ? tableBytes <= limit && options.heldBytes <= limit - tableBytes
+                                 : RunFitsMemory(tableBytes + ResultFileBufferBytes(n1, n2), options.heldBytes);
     if (!fits) {
         return ElementRunOutcome::GridTooLarge;
     }

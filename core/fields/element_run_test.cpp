@@ -690,6 +690,14 @@ TEST(RunMemoryTest, MemAvailableIsReadFromTheSystemsText)
     EXPECT_GT(QuerySystemMemory().physical, 0u);
 }
 
+TEST(RunMemoryTest, ThisMachineTakesASmallRunAndNotMoreThanHalfItsMemory)
+{
+    const std::uint64_t physical = QuerySystemMemory().physical;
+    EXPECT_TRUE(RunFitsMemory(4096, 0));
+    EXPECT_FALSE(RunFitsMemory(physical / 2 + 1, 0));
+    EXPECT_FALSE(RunFitsMemory(4096, physical / 2));
+}
+
 TEST(RunMemoryTest, ARunFitsHalfTheMachineAndWhatIsAvailableNow)
 {
     constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;

@@ -69,19 +69,39 @@ std::optional<std::uint64_t> MemAvailableOf(std::string_view meminfo)
     return *kibibytes << 10;
 }
 
-SystemMemory QuerySystemMemory()
+namespace {
+
+std::uint64_t PhysicalMemory()
 {
-    SystemMemory memory;
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGE_SIZE);
-    memory.physical = pages > 0 && pageSize > 0
-                          ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize)
-                          : std::uint64_t{1} << 32;
-    memory.available = MemAvailableOf(ReadSmallFile("/proc/meminfo"));
+    return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize)
+                                     : std::uint64_t{1} << 32;
+}
+
+std::optional<std::uint64_t> AvailableMemory()
+{
+    std::optional<std::uint64_t> available = MemAvailableOf(ReadSmallFile("/proc/meminfo"));
     if (const std::optional<std::uint64_t> room = ControlGroupRoom()) {
-        memory.available = memory.available ? std::min(*memory.available, *room) : *room;
+        available = available ? std::min(*available, *room) : *room;
     }
-    return memory;
+    return available;
+}
+
+}  // namespace
+
+SystemMemory QuerySystemMemory()
+{
+    return SystemMemory{PhysicalMemory(), AvailableMemory()};
+}
+
+bool RunFitsMemory(std::uint64_t need, std::uint64_t held)
+{
+    SystemMemory memory{PhysicalMemory(), std::nullopt};
+    if (need >= memory.physical / 256) {
+        memory.available = AvailableMemory();
+    }
+    return RunFitsMemory(need, held, memory);
 }
 
 bool RunFitsMemory(std::uint64_t need, std::uint64_t held, const SystemMemory& memory)

@@ -25,4 +25,10 @@ std::optional<std::uint64_t> MemAvailableOf(std::string_view meminfo);
 // of the machine's memory left to everything else.
 bool RunFitsMemory(std::uint64_t need, std::uint64_t held, const SystemMemory& memory);
 
+// The same on this machine. What is available now is asked only for a run
+// that needs a 256th of the machine's memory or more: a smaller one fits
+// wherever anything still runs, and the question costs more than its
+// arithmetic.
+bool RunFitsMemory(std::uint64_t need, std::uint64_t held);
+
 }  // namespace korvex

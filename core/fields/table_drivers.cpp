@@ -292,8 +292,7 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
 void WriteResultFiles(TableRun& run, const char* cornerLabel, int tableCount, std::int32_t n1, std::int32_t n2)
 {
     const std::uint64_t lineBytes = LineBytes(n1);
-    const auto window = static_cast<std::size_t>(
-        std::clamp<std::uint64_t>(kWindowBytes / lineBytes, 1, static_cast<std::uint64_t>(n2)));
+    const auto window = static_cast<std::size_t>(ResultFileBufferBytes(n1, n2) / lineBytes);
     OrderedLines ordered(window, static_cast<std::size_t>(lineBytes));
     for (int k = 0; k < tableCount && !run.control.StopRequested(); ++k) {
         ResultFile* file = k == 0 ? &run.fileHr : k == 1 ? &run.fileHz : run.fileHfi;
@@ -303,9 +302,10 @@ void WriteResultFiles(TableRun& run, const char* cornerLabel, int tableCount, st
     }
 }
 
-std::uint64_t ResultFileBufferBytes(std::int64_t n1)
+std::uint64_t ResultFileBufferBytes(std::int64_t n1, std::int64_t n2)
 {
-    return std::max(kWindowBytes, LineBytes(n1));
+    const std::uint64_t lineBytes = LineBytes(n1);
+    return std::clamp<std::uint64_t>(kWindowBytes / lineBytes, 1, static_cast<std::uint64_t>(n2)) * lineBytes;
 }
 
 std::uint64_t TableRunUnits(std::int64_t n1, std::int64_t n2, int files)

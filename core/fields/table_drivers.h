@@ -77,9 +77,11 @@ std::uint64_t TableRunUnits(std::int64_t n1, std::int64_t n2, int files);
 // threads and written in their order.
 void WriteResultFiles(TableRun& run, const char* cornerLabel, int tableCount, std::int32_t n1, std::int32_t n2);
 
-// The bytes a driver holds while it writes the result files of a grid with
-// n1 axis-1 values (the lines being formatted, for one file at a time).
-std::uint64_t ResultFileBufferBytes(std::int64_t n1);
+// The bytes a driver holds while it writes the result files of an n1 x n2
+// grid: room for the lines being formatted, up to 16 MB of them (one line at
+// least), for one file at a time. (Files written side by side contend in
+// the system and take longer.)
+std::uint64_t ResultFileBufferBytes(std::int64_t n1, std::int64_t n2);
 
 bool TabulateAxialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r, float z_beg,
                        float z_end, float step_z);
