@@ -265,8 +265,12 @@ void ResultFile::WriteEndedLines(std::span<const std::string_view> lines)
 // written or a write fails.
 void ResultFile::WriteAll(iovec* part, int left)
 {
+    constexpr std::uint64_t kWriteOutBytes = std::uint64_t{4} << 20;
     if (m_fd < 0 || !m_problem.empty()) {
         return;
+    }
+    if (m_written - m_writtenOut >= kWriteOutBytes) {
+        StartWriteOut();
     }
     while (left > 0) {
         const ssize_t written = ::writev(m_fd, part, left);
@@ -278,6 +282,7 @@ void ResultFile::WriteAll(iovec* part, int left)
             return;
         }
         auto rest = static_cast<std::size_t>(written);
+        m_written += rest;
         while (left > 0 && rest >= part->iov_len) {
             rest -= part->iov_len;
             ++part;
@@ -287,6 +292,15 @@ void ResultFile::WriteAll(iovec* part, int left)
             part->iov_base = static_cast<char*>(part->iov_base) + rest;
             part->iov_len -= rest;
         }
+    }
+}
+
+void ResultFile::StartWriteOut()
+{
+    if (m_fd >= 0 && m_problem.empty() && !m_inPlace && m_written > m_writtenOut) {
+        ::sync_file_range(m_fd, static_cast<off_t>(m_writtenOut), static_cast<off_t>(m_written - m_writtenOut),
+                          SYNC_FILE_RANGE_WRITE);
+        m_writtenOut = m_written;
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -49,6 +50,10 @@ public:
     void WriteLine(std::string_view line);
     // Writes lines that end in CR LF already, in as few calls as may be.
     void WriteEndedLines(std::span<const std::string_view> lines);
+    // Has the system begin to write out what was written so far, and goes on
+    // at once: a file replaced later costs less to put in place then. Done
+    // by the file itself every few megabytes.
+    void StartWriteOut();
     // Puts the lines written in the file's place; without a problem so far
     // the file then holds exactly those lines.
     void Commit();
@@ -73,6 +78,8 @@ private:
     std::filesystem::path m_writing;  // where they go until Commit
     bool m_inPlace = false;
     int m_fd = -1;
+    std::uint64_t m_written = 0;     // bytes handed to the system
+    std::uint64_t m_writtenOut = 0;  // of these, bytes it was asked to write out
     std::string m_problem;
 };
 

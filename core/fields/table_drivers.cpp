@@ -298,6 +298,7 @@ void WriteResultFiles(TableRun& run, const char* cornerLabel, int tableCount, st
         ResultFile* file = k == 0 ? &run.fileHr : k == 1 ? &run.fileHz : run.fileHfi;
         if (file != nullptr) {
             WriteTable(*file, cornerLabel, run.tables, k, n1, n2, run, ordered, window);
+            file->StartWriteOut();
         }
     }
 }
