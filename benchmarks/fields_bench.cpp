@@ -183,8 +183,9 @@ void BM_RunLiteral(benchmark::State& state)
     korvex::FieldTableSet tables;
     const ScratchDirectory dir;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(korvex::literal::CalculateFieldTables(korvex::literal::LiteralKernels(), type,
-                                                                       RunParams(type), record, tables, dir.path()));
+        benchmark::DoNotOptimize(korvex::literal::CalculateFieldTables(korvex::literal::LiteralKernels(),
+                                                                       korvex::ElementTypeOfCode(type), RunParams(type),
+                                                                       record, tables, dir.path()));
     }
 }
 
@@ -200,8 +201,8 @@ void BM_Run(benchmark::State& state)
     options.directory = dir.path();
     options.threads = static_cast<unsigned>(state.range(1));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            korvex::CalculateFieldTables(type, RunParams(type), 0, catalogue, record, tables, options));
+        benchmark::DoNotOptimize(korvex::CalculateFieldTables(korvex::ElementTypeOfCode(type), RunParams(type), 0,
+                                                              catalogue, record, tables, options));
     }
 }
 
@@ -241,7 +242,7 @@ namespace {
 korvex::ElementParams GridParams(int type, int n)
 {
     korvex::ElementParams p = RunParams(type);
-    const bool cartesian = type == 4 || type == 6;
+    const bool cartesian = korvex::Describe(korvex::ElementTypeOfCode(type)).grid == korvex::ElementGrid::Cartesian;
     float& beg1 = cartesian ? p.X1_beg : p.r_beg;
     float& end1 = cartesian ? p.X1_end : p.r_end;
     float& step1 = cartesian ? p.step_X1 : p.step_r;
@@ -281,7 +282,8 @@ double LiteralSeconds(int type, int n, const korvex::ElementParams& p)
     int runs = 0;
     double seconds = 0.0;
     do {
-        korvex::literal::CalculateFieldTables(korvex::literal::LiteralKernels(), type, p, record, tables, dir.path());
+        korvex::literal::CalculateFieldTables(korvex::literal::LiteralKernels(), korvex::ElementTypeOfCode(type), p,
+                                              record, tables, dir.path());
         ++runs;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     } while (seconds < 0.25);
@@ -304,7 +306,8 @@ void TimeGrid(benchmark::State& state, int type, int n, const korvex::ElementPar
     double seconds = 0.0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(korvex::CalculateFieldTables(type, p, 0, catalogue, record, tables, options));
+        benchmark::DoNotOptimize(
+            korvex::CalculateFieldTables(korvex::ElementTypeOfCode(type), p, 0, catalogue, record, tables, options));
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     state.counters["vs_literal"] = literal / (seconds / static_cast<double>(state.iterations()));

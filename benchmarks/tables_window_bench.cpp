@@ -30,7 +30,7 @@ class CalculatedElementDlg : public korvex64::CEType1Dlg {
 public:
     CalculatedElementDlg(int type, std::shared_ptr<const korvex::FieldTableSet> tables) : CEType1Dlg(nullptr)
     {
-        m_nType = type;
+        m_nType = korvex::ElementTypeOfCode(type);
         m_nMaterial = 12;
         m_snapshot = std::move(tables);
     }

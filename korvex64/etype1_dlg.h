@@ -3,8 +3,10 @@
 // the tables windows of its results. Opened by the element chooser's
 // "Settings", modeless, owned by the main window.
 //
-// "Calculate": validates and converts the visible boxes, tests the
-// dimensions of the type (element_input.h), runs CalculateFieldTables with
+// "Calculate": validates and converts the visible boxes, maps them onto
+// ElementParams and tests the dimensions of the type (the core's
+// element_types.h; their messages element_input.h's), runs
+// CalculateFieldTables with
 // "Table" disabled under the wait cursor and shows N, Md, Hd. The run goes on
 // worker threads while "Calculate" waits for it: every window repaints, the
 // whole program takes no input but a progress window's, which appears when
@@ -66,7 +68,7 @@ protected:
 
     CMagnElementsDlg* m_pParent;
     int m_nTimer = 0;
-    int m_nType = 0;
+    korvex::ElementType m_nType = korvex::ElementType::None;
     int m_nMaterial = -1;
     korvex::MaterialRecord m_material;
     std::array<int, kInputSlots> m_inputIds{};
@@ -77,6 +79,13 @@ protected:
     QLabel* m_picture = nullptr;
 
 private:
+    // Validates, reads and checks the boxes; takes their dimensions into
+    // m_params, or says what is wrong and keeps the last ones.
+    bool TakeEnteredDimensions();
+    // What a finished run leaves: a complete one replaces the dialog's tables
+    // and record and offers "Table"; otherwise the last calculation stays.
+    void EndRun(korvex::ElementRunOutcome outcome, korvex::FieldTableSet tables, const korvex::MaterialRecord& material,
+                bool tableOffered);
     // The run's options: the bytes of the tables the dialog keeps meanwhile.
     [[nodiscard]] korvex::ElementRunOptions RunOptions() const;
     // The calculation, with the progress window of a long one.

@@ -594,14 +594,14 @@ TEST_F(ElementWindowsTest, TheGridOf820MillionCellsRunsWithProgressAndStopsAtACa
     for (int i = 0; i < huge.size(); ++i) {
         values[static_cast<std::size_t>(i)] = ParseNumericField(huge[i]);
     }
-    AssignInputValues(6, values, params);
+    korvex::AssignInputValues(korvex::ElementType::Trapezoid, values, params);
     ASSERT_EQ(korvex::GridCount(params.X1_beg, params.X1_end, params.step_X1) *
                   korvex::GridCount(params.Y1_beg, params.Y1_end, params.step_Y1),
               820000041);
     korvex::ElementRunOptions options;
     options.heldBytes = korvex::TableBytes(*dlg->Snapshot());
     Type(dlg, huge);
-    if (korvex::CheckElementGrid(6, params, options)) {
+    if (korvex::CheckElementGrid(korvex::ElementType::Trapezoid, params, options)) {
         // Beyond half of this machine's memory: refused before anything is touched.
         Calculate(dlg);
         ASSERT_EQ(messages.messages().size(), 1u);
@@ -750,9 +750,10 @@ TEST_P(ElementResultFiles, AreThoseOfTheCoreRun)
         values[static_cast<std::size_t>(i)] = ParseNumericField(c.texts[i]);
     }
     korvex::ElementParams params;
-    AssignInputValues(c.type, values, params);
-    ASSERT_TRUE(korvex::CalculateFieldTables(c.type, params, c.material, main->Catalogue(), record, tables, options)
-                    .complete());
+    const korvex::ElementType type = korvex::ElementTypeOfCode(c.type);
+    korvex::AssignInputValues(type, values, params);
+    ASSERT_TRUE(
+        korvex::CalculateFieldTables(type, params, c.material, main->Catalogue(), record, tables, options).complete());
     EXPECT_EQ(Results(dlg), (QStringList{ResultText(tables.N), ResultText(tables.Md), ResultText(tables.Hd)}));
     EXPECT_TRUE(QRegularExpression("^-?[0-9]+\\.[0-9]{6}$").match(Results(dlg)[1]).hasMatch())
         << Results(dlg)[1].toStdString();

@@ -1,5 +1,6 @@
 #include "korvex64/multi_dlg.h"
 
+#include "core/fields/element_types.h"
 #include "core/fields/field_tables.h"
 #include "core/fields/parallel_grid.h"
 #include "dialogkit/controls.h"
@@ -172,10 +173,11 @@ bool CMultiDlg::OnInitDialog()
     int ty = 0;
     int material = 0;
     m_pOwner->GetTypeAndMaterial(&ty, &material);
-    const bool third = ty > 2;
+    const korvex::ElementTypeDescription& type = korvex::Describe(korvex::ElementTypeOfCode(ty));
+    const bool third = type.tableCount == 3;
     ShowItem(kTableTitles[2], third);
     ShowItem(kTableLists[2], third);
-    const bool cartesian = ty == 4 || ty == 6;
+    const bool cartesian = type.grid == korvex::ElementGrid::Cartesian;
     if (cartesian) {
         SetDlgItemText(kTableTitles[0], Text(TextId::TablesHxField));
         SetDlgItemText(kTableTitles[1], Text(TextId::TablesHyField));

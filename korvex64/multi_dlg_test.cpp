@@ -30,7 +30,7 @@ public:
     FakeElementDlg() : CEType1Dlg(nullptr) {}
     void Set(int type, korvex::FieldTableSet results)
     {
-        m_nType = type;
+        m_nType = korvex::ElementTypeOfCode(type);
         m_nMaterial = 7;
         m_snapshot = std::make_shared<const korvex::FieldTableSet>(std::move(results));
     }

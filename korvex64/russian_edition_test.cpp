@@ -148,8 +148,8 @@ TEST_F(RussianEditionTest, InsufficientDataAndTheDimensionDialogTitles)
 TEST_F(RussianEditionTest, DimensionDrawingsSpeakRussian)
 {
     std::vector<int> drawings;
-    for (int type = 1; type <= 6; ++type) {
-        drawings.push_back(ElementPictureId(type));
+    for (int type = 1; type <= korvex::kElementTypeCount; ++type) {
+        drawings.push_back(ElementPictureId(korvex::ElementTypeOfCode(type)));
     }
     for (int type = 1; type <= korvex::kAssemblyTypeCount; ++type) {
         drawings.push_back(AssemblyPictureId(korvex::AssemblyTypeOfCode(type)));

@@ -32,12 +32,12 @@ struct Ranges {
     float beg2, end2, step2;
 };
 
-Ranges GridOf(int type, const ElementParams& p)
+Ranges GridOf(ElementType type, const ElementParams& p)
 {
-    if (type == 4 || type == 6) {
-        return {p.X1_beg, p.X1_end, p.step_X1, p.Y1_beg, p.Y1_end, p.step_Y1};
-    }
-    return {p.r_beg, p.r_end, p.step_r, p.z_beg, p.z_end, p.step_z};
+    const ElementGrid grid = Describe(type).grid;
+    const GridAxisFields first = FirstAxisOf(grid);
+    const GridAxisFields second = SecondAxisOf(grid);
+    return {p.*first.beg, p.*first.end, p.*first.step, p.*second.beg, p.*second.end, p.*second.step};
 }
 
 struct GridSize {
@@ -49,8 +49,8 @@ struct GridSize {
 // its tables and the buffers of its files, with the caller's earlier tables,
 // must fit in memory (RunFitsMemory), or the tables with the earlier ones
 // within options.tableMemoryLimit when that is set.
-std::optional<ElementRunOutcome> SizeGrid(int type, const ElementParams& params, const ElementRunOptions& options,
-                                          GridSize& size)
+std::optional<ElementRunOutcome> SizeGrid(ElementType type, const ElementParams& params,
+                                          const ElementRunOptions& options, GridSize& size)
 {
     const Ranges g = GridOf(type, params);
     const std::int64_t n2 = GridCount(g.beg2, g.end2, g.step2);
@@ -61,7 +61,7 @@ std::optional<ElementRunOutcome> SizeGrid(int type, const ElementParams& params,
     if (n1 == kGridCountTooLarge || n2 == kGridCountTooLarge || n1 * n2 > 2147483647) {
         return ElementRunOutcome::GridTooLarge;
     }
-    const std::uint64_t tableCount = type <= 2 ? 2 : 3;
+    const auto tableCount = static_cast<std::uint64_t>(Describe(type).tableCount);
     const auto cells = static_cast<std::uint64_t>(n1 * n2);
     const std::uint64_t tableBytes = (tableCount * cells + static_cast<std::uint64_t>(n1 + n2)) * sizeof(float);
     const std::uint64_t limit = options.tableMemoryLimit;
@@ -77,13 +77,13 @@ std::optional<ElementRunOutcome> SizeGrid(int type, const ElementParams& params,
 
 // Allocates the tables for a grid SizeGrid accepted; false when the memory
 // is not there after all (the tables are then released).
-bool Allocate(FieldTableSet& t, int type, GridSize size)
+bool Allocate(FieldTableSet& t, ElementType type, GridSize size)
 {
     const auto cells = static_cast<std::size_t>(size.n1 * size.n2);
     try {
         t.pHrData.resize(cells);
         t.pHzData.resize(cells);
-        if (type >= 3) {
+        if (Describe(type).tableCount == 3) {
             t.pHfiData.resize(cells);
         }
         t.pAxis1.resize(static_cast<std::size_t>(size.n1));
@@ -99,7 +99,7 @@ bool Allocate(FieldTableSet& t, int type, GridSize size)
 
 }  // namespace
 
-std::optional<ElementRunOutcome> CheckElementGrid(int type, const ElementParams& params,
+std::optional<ElementRunOutcome> CheckElementGrid(ElementType type, const ElementParams& params,
                                                   const ElementRunOptions& options)
 {
     GridSize size;
@@ -108,24 +108,24 @@ std::optional<ElementRunOutcome> CheckElementGrid(int type, const ElementParams&
 
 namespace {
 
-bool RunDriver(TableRun& run, int type, const ElementParams& p)
+bool RunDriver(TableRun& run, ElementType type, const ElementParams& p)
 {
     switch (type) {
-    case 1:
+    case ElementType::AxialRing:
         return TabulateAxialRing(run, p.d / 2.0f, p.D / 2.0f, p.H, p.r_beg, p.r_end, p.step_r, p.z_beg, p.z_end,
                                  p.step_z);
-    case 2:
+    case ElementType::RadialRing:
         return TabulateRadialRing(run, p.d / 2.0f, p.D / 2.0f, p.H, p.r_beg, p.r_end, p.step_r, p.z_beg, p.z_end,
                                   p.step_z);
-    case 3:
+    case ElementType::DiametricRing:
         return TabulateDiametricRing(run, p.d / 2.0f, p.D / 2.0f, p.H, p.r_beg, p.r_end, p.step_r, p.z_beg, p.z_end,
                                      p.step_z, p.fi_a);
-    case 4:
+    case ElementType::Plate:
         return TabulatePlate(run, p.A, p.B, p.H, p.X1_beg, p.X1_end, p.step_X1, p.Y1_beg, p.Y1_end, p.step_Y1, p.Z1);
-    case 5:
+    case ElementType::Segment:
         return TabulateSegment(run, p.d, p.D, p.H, p.fi_c, p.r_beg, p.r_end, p.step_r, p.z_beg, p.z_end, p.step_z,
                                p.fi_a);
-    case 6:
+    case ElementType::Trapezoid:
         return TabulateTrapezoid(run, p.a, p.b, p.c, p.H, p.F, p.X1_beg, p.X1_end, p.step_X1, p.Y1_beg, p.Y1_end,
                                  p.step_Y1, p.Z1);
     default:
@@ -134,7 +134,7 @@ bool RunDriver(TableRun& run, int type, const ElementParams& p)
 }
 
 // Steps 1 to 7 of a run whose grid SizeGrid accepted.
-ElementRunResult Perform(int type, const ElementParams& params, std::int32_t materialIndex,
+ElementRunResult Perform(ElementType type, const ElementParams& params, std::int32_t materialIndex,
                          const MaterialCatalogue& catalogue, MaterialRecord& material, FieldTableSet& tables,
                          const ElementRunOptions& options, GridSize size, RunControl& control)
 {
@@ -143,7 +143,7 @@ ElementRunResult Perform(int type, const ElementParams& params, std::int32_t mat
     material = MaterialRecord{};
     catalogue.GetMaterialParams(materialIndex, material);
 
-    const bool third = type >= 3;
+    const bool third = Describe(type).tableCount == 3;
     ResultFile fileHr(options.directory, "Hr.xls");
     ResultFile fileHz(options.directory, "Hz.xls");
     std::optional<ResultFile> fileHfi;
@@ -257,12 +257,12 @@ std::uint64_t TableBytes(const FieldTableSet& t)
     return static_cast<std::uint64_t>(values) * sizeof(float);
 }
 
-ElementRunResult CalculateFieldTables(int type, const ElementParams& params, std::int32_t materialIndex,
+ElementRunResult CalculateFieldTables(ElementType type, const ElementParams& params, std::int32_t materialIndex,
                                       const MaterialCatalogue& catalogue, MaterialRecord& material,
                                       FieldTableSet& tables, const ElementRunOptions& options)
 {
     ElementRunResult result;
-    if (type < 1 || type > 6 || materialIndex < 0 || materialIndex >= catalogue.size()) {
+    if (Describe(type).type == ElementType::None || materialIndex < 0 || materialIndex >= catalogue.size()) {
         return result;
     }
 
@@ -281,7 +281,7 @@ ElementRunResult CalculateFieldTables(int type, const ElementParams& params, std
     if (!options.progress) {
         return perform();
     }
-    const std::uint64_t total = TableRunUnits(size.n1, size.n2, type >= 3 ? 3 : 2);
+    const std::uint64_t total = TableRunUnits(size.n1, size.n2, Describe(type).tableCount);
     return PerformWithProgress(options, total, control, perform);
 }
 

@@ -2,6 +2,7 @@
 // the dialog's parameters to filled tables and written result files.
 #pragma once
 
+#include "core/fields/element_types.h"
 #include "core/fields/field_tables.h"
 #include "core/materials/material_catalogue.h"
 #include "core/materials/material_record.h"
@@ -87,12 +88,13 @@ std::uint64_t TableBytes(const FieldTableSet& tables);
 // The grid check that CalculateFieldTables makes first: GridEmpty or
 // GridTooLarge when the grid of `type` and `params` cannot be tabulated,
 // nothing when it can. A dialog asks before it touches anything of its own.
-std::optional<ElementRunOutcome> CheckElementGrid(int type, const ElementParams& params,
+std::optional<ElementRunOutcome> CheckElementGrid(ElementType type, const ElementParams& params,
                                                   const ElementRunOptions& options = {});
 
-// One element calculation of `type` (1 to 6: axially, radially,
-// diametrically magnetized ring, plate, segment, trapezoid) with `params` and
-// the catalogue's material `materialIndex`. In this order:
+// One element calculation of `type` (element_types.h: types 1 to 6, the
+// axially, radially, diametrically magnetized ring, plate, segment,
+// trapezoid) with `params` and the catalogue's material `materialIndex`. In
+// this order:
 //   0. counts the grid (GridCount) and refuses a grid that is empty or too
 //      large (CheckElementGrid): GridEmpty or GridTooLarge, with the tables,
 //      `material` and the result files untouched;
@@ -122,7 +124,7 @@ std::optional<ElementRunOutcome> CheckElementGrid(int type, const ElementParams&
 // partly refilled. A caller that must keep its last calculation on a cancel
 // passes a fresh FieldTableSet and MaterialRecord and takes them over only
 // when the outcome is Complete (or Refused, whose files are emptied).
-ElementRunResult CalculateFieldTables(int type, const ElementParams& params, std::int32_t materialIndex,
+ElementRunResult CalculateFieldTables(ElementType type, const ElementParams& params, std::int32_t materialIndex,
                                       const MaterialCatalogue& catalogue, MaterialRecord& material,
                                       FieldTableSet& tables, const ElementRunOptions& options = {});
 

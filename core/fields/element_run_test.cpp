@@ -89,7 +89,7 @@ protected:
         ElementRunOptions options;
         options.directory = dir.empty() ? m_dir : dir;
         options.threads = threads;
-        return CalculateFieldTables(type, p, material, m_catalogue, m_record, m_tables, options);
+        return CalculateFieldTables(ElementTypeOfCode(type), p, material, m_catalogue, m_record, m_tables, options);
     }
 
     std::string File(const char* name, const fs::path& dir = {}) const
@@ -259,7 +259,8 @@ TEST_P(GoldenFiles, TheLiteralRunWritesThemToo)
     m_catalogue.GetMaterialParams(c.material, record);
     FieldTableSet tables;
     const fs::path directory = MakeDirectory("literal");
-    ASSERT_TRUE(literal::CalculateFieldTables(literal::LiteralKernels(), c.type, c.params, record, tables, directory));
+    ASSERT_TRUE(literal::CalculateFieldTables(literal::LiteralKernels(), ElementTypeOfCode(c.type), c.params, record,
+                                              tables, directory));
     ExpectGoldenFiles(c, directory);
 }
 
@@ -634,7 +635,7 @@ TEST_F(ElementRunTest, GridsTooLargeAreRefusedBeforeAnythingIsTouched)
                                                                  {productOverflow, ElementRunOutcome::GridTooLarge},
                                                                  {empty, ElementRunOutcome::GridEmpty}};
     for (const auto& [p, outcome] : cases) {
-        EXPECT_EQ(CheckElementGrid(3, p), outcome);
+        EXPECT_EQ(CheckElementGrid(ElementType::DiametricRing, p), outcome);
         const ElementRunResult result = Run(3, p, 0);
         EXPECT_EQ(result.outcome, outcome);
         EXPECT_EQ(m_tables.nAlloc1, before.nAlloc1);
@@ -646,7 +647,7 @@ TEST_F(ElementRunTest, GridsTooLargeAreRefusedBeforeAnythingIsTouched)
             EXPECT_EQ(File(kFiles[i]), files[i]) << kFiles[i];
         }
     }
-    EXPECT_EQ(CheckElementGrid(3, Ring(4, 10, 4)), std::nullopt);
+    EXPECT_EQ(CheckElementGrid(ElementType::DiametricRing, Ring(4, 10, 4)), std::nullopt);
 }
 
 TEST_F(ElementRunTest, GridsBeyondTheMemoryLimitAreRefused)
@@ -654,19 +655,25 @@ TEST_F(ElementRunTest, GridsBeyondTheMemoryLimitAreRefused)
     ElementRunOptions options;
     options.directory = m_dir;
     options.tableMemoryLimit = 3 * 6 * sizeof(float) + 5 * sizeof(float) - 1;  // one byte short of 3 x 2
-    EXPECT_EQ(CalculateFieldTables(3, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options).outcome,
-              ElementRunOutcome::GridTooLarge);
+    EXPECT_EQ(
+        CalculateFieldTables(ElementType::DiametricRing, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options)
+            .outcome,
+        ElementRunOutcome::GridTooLarge);
     options.tableMemoryLimit += 1;
-    EXPECT_TRUE(CalculateFieldTables(3, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options).complete());
+    EXPECT_TRUE(
+        CalculateFieldTables(ElementType::DiametricRing, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options)
+            .complete());
     EXPECT_EQ(TableBytes(m_tables), options.tableMemoryLimit);
 
     // Tables the caller keeps from before count against the same limit.
     options.heldBytes = 1;
-    EXPECT_EQ(CheckElementGrid(3, Ring(4, 10, 4), options), ElementRunOutcome::GridTooLarge);
-    EXPECT_EQ(CalculateFieldTables(3, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options).outcome,
-              ElementRunOutcome::GridTooLarge);
+    EXPECT_EQ(CheckElementGrid(ElementType::DiametricRing, Ring(4, 10, 4), options), ElementRunOutcome::GridTooLarge);
+    EXPECT_EQ(
+        CalculateFieldTables(ElementType::DiametricRing, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options)
+            .outcome,
+        ElementRunOutcome::GridTooLarge);
     options.heldBytes = std::numeric_limits<std::uint64_t>::max();
-    EXPECT_EQ(CheckElementGrid(3, Ring(4, 10, 4), options), ElementRunOutcome::GridTooLarge);
+    EXPECT_EQ(CheckElementGrid(ElementType::DiametricRing, Ring(4, 10, 4), options), ElementRunOutcome::GridTooLarge);
 }
 
 TEST(RunMemoryTest, MemAvailableIsReadFromTheSystemsText)
@@ -742,7 +749,7 @@ TEST_F(ElementRunTest, WithoutDirectoryTheFilesGoToTheCurrentDirectory)
     fs::current_path(m_dir);
     ElementRunOptions options;  // no directory
     const ElementRunResult result =
-        CalculateFieldTables(1, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options);
+        CalculateFieldTables(ElementType::AxialRing, Ring(4, 10, 4), 0, m_catalogue, m_record, m_tables, options);
     fs::current_path(before);
     EXPECT_TRUE(result.complete());
     EXPECT_NE(File("Hr.xls"), "");
@@ -843,7 +850,7 @@ TEST_F(RunProgressTest, ReportsComeOnTheCallingThreadAndTheResultIsTheSame)
     options.threads = 2;
     MaterialRecord record;
     FieldTableSet tables;
-    ASSERT_TRUE(CalculateFieldTables(2, p, 3, m_catalogue, record, tables, options).complete());
+    ASSERT_TRUE(CalculateFieldTables(ElementType::RadialRing, p, 3, m_catalogue, record, tables, options).complete());
     EXPECT_FALSE(elsewhere);
     EXPECT_TRUE(SameBits(tables.pHrData, plain.pHrData));
     EXPECT_TRUE(SameBits(tables.pHzData, plain.pHzData));
@@ -871,7 +878,8 @@ TEST_F(RunProgressTest, ACancelledRunStopsAndLeavesTheFilesAsTheyWere)
         });
         MaterialRecord record;
         FieldTableSet tables;
-        const ElementRunResult result = CalculateFieldTables(5, LongSegment(), 0, m_catalogue, record, tables, options);
+        const ElementRunResult result =
+            CalculateFieldTables(ElementType::Segment, LongSegment(), 0, m_catalogue, record, tables, options);
         EXPECT_EQ(result.outcome, ElementRunOutcome::Cancelled);
         EXPECT_TRUE(result.unwrittenFiles.empty());
         ASSERT_EQ(reports.size(), static_cast<std::size_t>(cancelAt)) << "no report after the cancel";
@@ -889,7 +897,8 @@ TEST_F(RunProgressTest, AProgressCallbackThatThrowsStopsTheRun)
         WithProgress([](const ElementRunProgress&) -> bool { throw std::runtime_error("window gone"); });
     MaterialRecord record;
     FieldTableSet tables;
-    EXPECT_THROW(CalculateFieldTables(5, LongSegment(), 0, m_catalogue, record, tables, options), std::runtime_error);
+    EXPECT_THROW(CalculateFieldTables(ElementType::Segment, LongSegment(), 0, m_catalogue, record, tables, options),
+                 std::runtime_error);
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(Entries(), 3u);
 }
@@ -1047,7 +1056,8 @@ TEST_P(EveryType, FilesAsThePerFileRecomputationWritesThem)
     m_catalogue.GetMaterialParams(7, record);
     FieldTableSet literal;
     const fs::path literalDir = MakeDirectory("literal");
-    ASSERT_TRUE(literal::CalculateFieldTables(literal::LiteralKernels(), type, p, record, literal, literalDir));
+    ASSERT_TRUE(literal::CalculateFieldTables(literal::LiteralKernels(), ElementTypeOfCode(type), p, record, literal,
+                                              literalDir));
     ASSERT_TRUE(Run(type, p, 7).complete());
     EXPECT_EQ(m_tables.N, literal.N);
     EXPECT_EQ(m_tables.Hd, literal.Hd);

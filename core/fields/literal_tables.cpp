@@ -103,26 +103,27 @@ DriverRow CartesianRow(const ElementParams& p, std::function<bool(float, float, 
             2};
 }
 
-DriverRow RowOf(int type, const KernelSet& k, const ElementParams& p)
+DriverRow RowOf(ElementType type, const KernelSet& k, const ElementParams& p)
 {
     // The rings get radii, half the entered diameters; the segment's d and D
     // are its radii already.
     const float R1 = p.d / 2.0f;
     const float R2 = p.D / 2.0f;
     switch (type) {
-    case 1:
-    case 2: {
+    case ElementType::AxialRing:
+    case ElementType::RadialRing: {
         // N is the axial ring's Hz, the radial ring's Hr.
-        const auto ring = type == 1 ? k.axial : k.radial;
+        const bool axial = type == ElementType::AxialRing;
+        const auto ring = axial ? k.axial : k.radial;
         return CylindricalRow(
             p, 2,
             [=](float r, float z, float, Poles& q) {
                 ring(R1, R2, p.H, r, z, q[1], q[0]);
                 return true;
             },
-            R1, R2, 0.0f, 0.0f, type == 1 ? 1 : 0);
+            R1, R2, 0.0f, 0.0f, axial ? 1 : 0);
     }
-    case 3:
+    case ElementType::DiametricRing:
         return CylindricalRow(
             p, 3,
             [=](float r, float z, float fi, Poles& q) {
@@ -130,10 +131,10 @@ DriverRow RowOf(int type, const KernelSet& k, const ElementParams& p)
                 return true;
             },
             R1, R2, 1.5707964f, p.fi_a, 2);
-    case 4:
+    case ElementType::Plate:
         return CartesianRow(
             p, [=](float x, float y, float z, Poles& q) { return k.plate(p.A, p.B, p.H, x, y, z, q[0], q[1], q[2]); });
-    case 5:
+    case ElementType::Segment:
         return CylindricalRow(
             p, 3,
             [=](float r, float z, float fi, Poles& q) {
@@ -141,7 +142,7 @@ DriverRow RowOf(int type, const KernelSet& k, const ElementParams& p)
                 return true;
             },
             p.d, p.D, 0.0f, p.fi_a, 0);
-    default:
+    default:  // the trapezoid
         return CartesianRow(p, [=](float x, float y, float z, Poles& q) {
             k.trapezoid(p.a, p.b, p.c, p.H, p.F, x, y, z, q[0], q[1], q[2]);
             return true;
@@ -217,7 +218,7 @@ void Release(TableValues& block)
 
 }  // namespace
 
-bool CalculateFieldTables(const KernelSet& kernels, int type, const ElementParams& params,
+bool CalculateFieldTables(const KernelSet& kernels, ElementType type, const ElementParams& params,
                           const MaterialRecord& material, FieldTableSet& tables, const std::filesystem::path& directory)
 {
     const DriverRow row = RowOf(type, kernels, params);

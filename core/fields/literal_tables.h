@@ -14,6 +14,7 @@
 // against these byte for byte, and the benchmarks measure the speed-up.
 #pragma once
 
+#include "core/fields/element_types.h"
 #include "core/fields/field_tables.h"
 #include "core/materials/material_record.h"
 
@@ -37,7 +38,7 @@ KernelSet LiteralKernels();  // literal_kernels.h
 // Releases and allocates the tables, writes "Hr.xls", "Hz.xls" and, for
 // types 3 to 6, "H_fi.xls" into `directory` and fills `tables`; false when
 // the plate's centre point is refused.
-bool CalculateFieldTables(const KernelSet& kernels, int type, const ElementParams& params,
+bool CalculateFieldTables(const KernelSet& kernels, ElementType type, const ElementParams& params,
                           const MaterialRecord& material, FieldTableSet& tables,
                           const std::filesystem::path& directory);
 
