@@ -130,17 +130,9 @@ bool CEType1Dlg::OnInitDialog()
 
 void CEType1Dlg::OnCalculate()
 {
-    if (!ValidateInputBoxes(*this, m_inputIds, m_nInputs)) {
+    if (!TakeEnteredDimensions()) {
         return;
     }
-    ParseInputBoxes(*this, m_inputIds, m_nInputs, m_values);
-    korvex::ElementParams entered = m_params;
-    korvex::AssignInputValues(m_nType, m_values, entered);
-    if (const std::optional<korvex::ElementCheck> check = korvex::CheckElementDimensions(m_nType, entered)) {
-        dlgkit::ShowMessage(this, Text(ElementCheckText(*check)), dlgkit::MessageIcon::Error);
-        return;
-    }
-    m_params = entered;
     // A grid that cannot be tabulated, beside the tables this dialog keeps,
     // is refused like a faulty size: the last calculation, its "Table" and
     // its files stay as they were.
@@ -159,8 +151,30 @@ void CEType1Dlg::OnCalculate()
     korvex::FieldTableSet tables;
     korvex::MaterialRecord material = m_material;
     const korvex::ElementRunResult run = RunWithProgress(std::move(options), material, tables);
+    EndRun(run.outcome, std::move(tables), material, tableOffered);
+    ReportUnwrittenFiles(run);
+}
 
-    switch (run.outcome) {
+bool CEType1Dlg::TakeEnteredDimensions()
+{
+    if (!ValidateInputBoxes(*this, m_inputIds, m_nInputs)) {
+        return false;
+    }
+    ParseInputBoxes(*this, m_inputIds, m_nInputs, m_values);
+    korvex::ElementParams entered = m_params;
+    korvex::AssignInputValues(m_nType, m_values, entered);
+    if (const std::optional<korvex::ElementCheck> check = korvex::CheckElementDimensions(m_nType, entered)) {
+        dlgkit::ShowMessage(this, Text(ElementCheckText(*check)), dlgkit::MessageIcon::Error);
+        return false;
+    }
+    m_params = entered;
+    return true;
+}
+
+void CEType1Dlg::EndRun(korvex::ElementRunOutcome outcome, korvex::FieldTableSet tables,
+                        const korvex::MaterialRecord& material, bool tableOffered)
+{
+    switch (outcome) {
     case korvex::ElementRunOutcome::Complete:
         m_snapshot = std::make_shared<const korvex::FieldTableSet>(std::move(tables));
         m_material = material;
@@ -178,7 +192,7 @@ void CEType1Dlg::OnCalculate()
         // grid too large, with the last calculation and its files kept.
         dlgkit::DoWaitCursor(-1);
         EnableItem(IDC_ELEMENT_TABLE, tableOffered);
-        dlgkit::ShowMessage(this, Text(GridMessage(run.outcome)), dlgkit::MessageIcon::Error);
+        dlgkit::ShowMessage(this, Text(GridMessage(outcome)), dlgkit::MessageIcon::Error);
         break;
     case korvex::ElementRunOutcome::Cancelled:
         // The user stopped it: nothing has changed, "Table" included.
@@ -186,7 +200,6 @@ void CEType1Dlg::OnCalculate()
         EnableItem(IDC_ELEMENT_TABLE, tableOffered);
         break;
     }
-    ReportUnwrittenFiles(run);
 }
 
 korvex::ElementRunOptions CEType1Dlg::RunOptions() const

@@ -79,6 +79,13 @@ protected:
     QLabel* m_picture = nullptr;
 
 private:
+    // Validates, reads and checks the boxes; takes their dimensions into
+    // m_params, or says what is wrong and keeps the last ones.
+    bool TakeEnteredDimensions();
+    // What a finished run leaves: a complete one replaces the dialog's tables
+    // and record and offers "Table"; otherwise the last calculation stays.
+    void EndRun(korvex::ElementRunOutcome outcome, korvex::FieldTableSet tables, const korvex::MaterialRecord& material,
+                bool tableOffered);
     // The run's options: the bytes of the tables the dialog keeps meanwhile.
     [[nodiscard]] korvex::ElementRunOptions RunOptions() const;
     // The calculation, with the progress window of a long one.
