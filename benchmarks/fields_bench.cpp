@@ -61,9 +61,10 @@ void BM_Trapezoid(benchmark::State& state)
     TimeKernel<3>(state, [](auto& o) { Kernel(5.0f, 10.0f, 6.0f, 4.0f, 8.0f, 2.0f, 3.0f, 3.0f, o[0], o[1], o[2]); });
 }
 
-// Each kernel as BM_<Kernel>/fast and BM_<Kernel>/literal.
-#define KORVEX_KERNEL_BENCHMARKS(bm, kernel)          \
-    BENCHMARK(bm<korvex::kernel>)->Name(#bm "/fast"); \
+// Each kernel as BM_<Kernel>/fast and BM_<Kernel>/literal (the fast one of
+// the straightforward one's form, where it has another with a stop).
+#define KORVEX_KERNEL_BENCHMARKS(bm, kernel)                                                            \
+    BENCHMARK(bm<static_cast<decltype(&korvex::literal::kernel)>(&korvex::kernel)>)->Name(#bm "/fast"); \
     BENCHMARK(bm<korvex::literal::kernel>)->Name(#bm "/literal")
 
 KORVEX_KERNEL_BENCHMARKS(BM_AxialRing, ComputeAxialRingField);

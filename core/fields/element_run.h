@@ -79,10 +79,10 @@ struct ElementRunOptions {
     // When set, the run's work goes to worker threads and this is called on
     // the calling thread every progressInterval until the run ends (a window
     // may process its events inside). Returning false asks the run to stop;
-    // it then ends, with the outcome Cancelled, once the slices of the grid
-    // under way are done (a slice is cut to about a quarter of a second of
-    // work at most; a file line takes far less), and progress is not called
-    // again.
+    // it then ends, with the outcome Cancelled, as soon as every thread has
+    // seen the request (the kernels ask between their samples, the files
+    // between their lines: well within a tenth of a second), and progress is
+    // not called again.
     std::function<bool(const ElementRunProgress&)> progress;
     std::chrono::milliseconds progressInterval{50};
 };

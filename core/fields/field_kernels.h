@@ -32,7 +32,14 @@
 //   - where it is singular (on an edge of a magnet's face, at a sample that
 //     coincides with the point), the component is a quiet NaN, "no value".
 // So every component is either finite or NaN. Callers test with std::isnan.
+//
+// Stopping. The column forms and the trapezoid take a StopSignal, which may
+// be absent, and ask it at every sample (the trapezoid every few thousand):
+// once it answers true they return at once, every component of the column
+// (or point) NaN. Without a stop the results are those above, bit for bit.
 #pragma once
+
+#include "core/fields/stop_signal.h"
 
 #include <cstddef>
 #include <span>
@@ -66,7 +73,7 @@ void ComputeAxialRingField(float R1, float R2, float H, float r, float z, float&
 // that face's sampled terms, so a column costs less than its points one at a
 // time. z, Hz and Hr have the same length.
 void ComputeAxialRingColumn(float R1, float R2, float H, float r, std::span<const float> z, std::span<float> Hz,
-                            std::span<float> Hr);
+                            std::span<float> Hr, const StopSignal* stop = nullptr);
 
 // Radially magnetized ring (magnetization pointing outward). Requires
 // 0 < R1 < R2, H > 0, r >= 0.
@@ -90,7 +97,7 @@ void ComputeRadialRingField(float R1, float R2, float H, float r, float z, float
 // of ComputeAxialRingColumn: points whose faces (z -+ H/2 in double, of the
 // point and of the point shifted by 0.1) coincide share their sampled terms.
 void ComputeRadialRingColumn(float R1, float R2, float H, float r, std::span<const float> z, std::span<float> Hz,
-                             std::span<float> Hr);
+                             std::span<float> Hr, const StopSignal* stop = nullptr);
 
 // Diametrically magnetized ring, magnetized along the azimuth fi = 0.
 // Requires 0 < R1 < R2, H > 0, r >= 0.
@@ -110,7 +117,8 @@ void ComputeDiametricRingField(float R1, float R2, float H, float r, float z, fl
 // ComputeDiametricRingField at the points (r, z[j]) of one column, in the
 // manner of ComputeAxialRingColumn.
 void ComputeDiametricRingColumn(float R1, float R2, float H, float r, std::span<const float> z, float fi,
-                                std::span<float> Hz, std::span<float> Hr, std::span<float> H_fi);
+                                std::span<float> Hz, std::span<float> Hr, std::span<float> H_fi,
+                                const StopSignal* stop = nullptr);
 
 // Plate -B/2 <= x <= B/2, -A/2 <= y <= A/2, -H/2 <= z <= H/2 magnetized along
 // +z. Requires A > 0, B > 0, H > 0.
@@ -184,13 +192,15 @@ public:
         double s0, sr, sz, sp;
     };
 
-    void Column(float r, std::span<const float> z, std::span<float> Hz, std::span<float> Hr,
-                std::span<float> H_fi) const;
+    void Column(float r, std::span<const float> z, std::span<float> Hz, std::span<float> Hr, std::span<float> H_fi,
+                const StopSignal* stop = nullptr) const;
 
 private:
+    // Visits the samples in order while `stop` does not ask to stop; false
+    // when it did.
     template <class Visit>
-    void ForEachSample(const Visit& visit) const;
-    void CarefulSums(double rd, float z, PointSums& sums) const;
+    bool ForEachSample(const Visit& visit, const StopSignal* stop) const;
+    bool CarefulSums(double rd, float z, PointSums& sums, const StopSignal* stop) const;
 
     float m_R1, m_R2;
     double m_half;          // H/2
@@ -237,5 +247,7 @@ private:
 // value (NaN).
 void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z, float& Hx, float& Hy,
                            float& Hz);
+void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z, float& Hx, float& Hy,
+                           float& Hz, const StopSignal* stop);
 
 }  // namespace korvex

@@ -4,7 +4,8 @@
 // kernels point by point and against the straightforward forms: columns whose
 // points share faces (steps that divide the height, points on the faces'
 // planes, points mirrored about a face), so every way of sharing a face is
-// taken, and columns of random points.
+// taken, and columns of random points. Then how the columns, and the
+// trapezoid's long line sums, give up at a stop.
 #include "core/fields/field_kernels.h"
 
 #include "core/fields/literal_kernels.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 #include <ostream>
 #include <random>
 #include <span>
@@ -277,6 +279,121 @@ TEST(KernelColumns, AnEmptyColumnWritesNothing)
     SegmentAtAzimuth(10, 20, 5, 1, 0.2f).Column(15, none, out, out, out);
     EXPECT_TRUE(out.empty());
 }
+
+// ------------------------------------------------------------------ stops
+
+// A stop that answers "go on" `answers` times and "stop" after that,
+// counting how often it is asked.
+class StopAfter final : public StopSignal {
+public:
+    explicit StopAfter(long answers) : m_answers(answers) {}
+
+    [[nodiscard]] bool Requested() const override { return ++m_asked > m_answers; }
+    [[nodiscard]] long asked() const { return m_asked; }
+
+private:
+    long m_answers;
+    mutable long m_asked = 0;
+};
+
+// A column (or a trapezoid point) that asks a stop as it goes: its
+// components in one list.
+struct StoppingCase {
+    const char* name;
+    long fewestAsks;  // asked at least this often when it goes to the end
+    std::vector<float> (*run)(const StopSignal* stop);
+};
+
+// A column of 41 points every 0.2 mm over a magnet 4 mm high.
+std::vector<float> StopColumnZ()
+{
+    std::vector<float> z;
+    for (int j = 0; j < 41; ++j) {
+        z.push_back(-4.0f + 0.2f * static_cast<float>(j));
+    }
+    return z;
+}
+
+const StoppingCase kStoppingCases[] = {
+    {"AxialRing", 6283,
+     [](const StopSignal* stop) {
+         const std::vector<float> z = StopColumnZ();
+         ColumnOut c(z.size());
+         ComputeAxialRingColumn(2, 5, 4, 3, z, c.v[0], c.v[1], stop);
+         c.v[0].insert(c.v[0].end(), c.v[1].begin(), c.v[1].end());
+         return c.v[0];
+     }},
+    {"RadialRing", 3142,
+     [](const StopSignal* stop) {
+         const std::vector<float> z = StopColumnZ();
+         ColumnOut c(z.size());
+         ComputeRadialRingColumn(2, 5, 4, 3, z, c.v[0], c.v[1], stop);
+         c.v[0].insert(c.v[0].end(), c.v[1].begin(), c.v[1].end());
+         return c.v[0];
+     }},
+    {"DiametricRing", 3142,
+     [](const StopSignal* stop) {
+         const std::vector<float> z = StopColumnZ();
+         ColumnOut c(z.size());
+         ComputeDiametricRingColumn(2, 5, 4, 3, z, 0.7f, c.v[0], c.v[1], c.v[2], stop);
+         for (int k = 1; k < 3; ++k) {
+             c.v[0].insert(c.v[0].end(), c.v[k].begin(), c.v[k].end());
+         }
+         return c.v[0];
+     }},
+    {"SegmentFullCircle", 6284,
+     [](const StopSignal* stop) {
+         const std::vector<float> z = StopColumnZ();
+         ColumnOut c(z.size());
+         SegmentAtAzimuth(2, 5, 4, 6.2831855f, 0.2f).Column(3, z, c.v[0], c.v[1], c.v[2], stop);
+         for (int k = 1; k < 3; ++k) {
+             c.v[0].insert(c.v[0].end(), c.v[k].begin(), c.v[k].end());
+         }
+         return c.v[0];
+     }},
+    // 100 m across: about 10^5 counts per line sum.
+    {"LargeTrapezoidPoint", 40,
+     [](const StopSignal* stop) {
+         std::vector<float> c(3);
+         ComputeTrapezoidField(500, 1000, 600, 4, 800, 20, 30, 3, c[0], c[1], c[2], stop);
+         return c;
+     }},
+};
+
+void PrintTo(const StoppingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StoppingKernels : public ::testing::TestWithParam<StoppingCase> {};
+
+TEST_P(StoppingKernels, AskAsTheyGoAndGiveUpAtOnce)
+{
+    const StoppingCase& k = GetParam();
+    const std::vector<float> plain = k.run(nullptr);
+    const StopAfter never(std::numeric_limits<long>::max());
+    const std::vector<float> asked = k.run(&never);
+    ASSERT_EQ(asked.size(), plain.size());
+    for (std::size_t j = 0; j < plain.size(); ++j) {
+        ASSERT_TRUE(Same(asked[j], plain[j])) << "asking changes no bit; value " << j;
+        ASSERT_FALSE(std::isnan(plain[j])) << j;
+    }
+    EXPECT_GE(never.asked(), k.fewestAsks) << "asked all along, not once per column";
+
+    // A stop that comes part-way is seen at the next ask: nothing more is
+    // asked, and nothing has a value.
+    for (const long answers : {0L, 1L, never.asked() / 2, never.asked() - 1}) {
+        const StopAfter stop(answers);
+        const std::vector<float> given = k.run(&stop);
+        EXPECT_EQ(stop.asked(), answers + 1) << "after " << answers << " answers";
+        for (const float v : given) {
+            ASSERT_TRUE(std::isnan(v)) << "after " << answers << " answers";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, StoppingKernels, ::testing::ValuesIn(kStoppingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvex

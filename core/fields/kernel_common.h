@@ -6,11 +6,14 @@
 // -ffp-contract=off and without fast-math.
 #pragma once
 
+#include "core/fields/stop_signal.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <span>
@@ -91,6 +94,14 @@ const SampleAzimuths& Azimuths();
 inline float ValueOrNaN(float v)
 {
     return std::isfinite(v) ? v : kNaNf;
+}
+
+// A column given up at a stop: no component has a value.
+inline void Abandon(std::initializer_list<std::span<float>> components)
+{
+    for (const std::span<float> c : components) {
+        std::fill(c.begin(), c.end(), kNaNf);
+    }
 }
 
 // ((0.5*rho)*c)*ln((S - w)/(S + w)) + w*ln((R - rho*c) + S) - (rho*s)*atan(w*(R - rho*c)/((rho*s)*S))

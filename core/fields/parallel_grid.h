@@ -1,6 +1,8 @@
 // Spreading independent evaluations over the cores.
 #pragma once
 
+#include "core/fields/stop_signal.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,11 +19,12 @@ unsigned DefaultThreadCount();
 
 // What the threads of one run share besides their data: a request to stop,
 // made from any thread, and the units of work done so far, read from any
-// thread while the work goes on.
-class RunControl {
+// thread while the work goes on. The kernels ask it between their samples.
+class RunControl final : public StopSignal {
 public:
     void RequestStop() { m_stop.store(true, std::memory_order_relaxed); }
     [[nodiscard]] bool StopRequested() const { return m_stop.load(std::memory_order_relaxed); }
+    [[nodiscard]] bool Requested() const override { return StopRequested(); }
 
     void AddDone(std::uint64_t units) { m_done.fetch_add(units, std::memory_order_relaxed); }
     [[nodiscard]] std::uint64_t Done() const { return m_done.load(std::memory_order_relaxed); }

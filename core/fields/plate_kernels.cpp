@@ -126,6 +126,13 @@ bool Contains(const CounterRange& r, std::int64_t i)
     return r.first <= i && i <= r.last;
 }
 
+// Whether the walk gives up at counter i: a stop is asked every 4096
+// counts, a small part of a point of ordinary sizes.
+inline bool StopAtCount(const StopSignal* stop, std::int64_t i)
+{
+    return (i & 4095) == 0 && StopAsked(stop);
+}
+
 // The two faces of the magnet are evaluated side by side, top face in the
 // low lane, bottom face in the high lane: every line-sum term is the same
 // expression with the face's zeta^2, and each face keeps its own sums.
@@ -165,9 +172,9 @@ struct YSample {
 // sums.X1(d+, d-) and sums.X23(d+, d-) with the squared distances of the
 // terms added and subtracted, then sums.Y(sample) over the union of the Y
 // ranges in increasing t (a sample's distance to (t, 0) serves Y1 and the
-// one of Y2, Y3, Y4 that takes it).
+// one of Y2, Y3, Y4 that takes it). False when `stop` asked to stop first.
 template <class Sums>
-void WalkLineSums(const TrapezoidShape& g, float x, float y, Sums& sums)
+bool WalkLineSums(const TrapezoidShape& g, float x, float y, Sums& sums, const StopSignal* stop)
 {
     const double xd = x;
     const double yd = y;
@@ -176,6 +183,9 @@ void WalkLineSums(const TrapezoidShape& g, float x, float y, Sums& sums)
     const double dxa = (g.b2 - x) * (g.b2 - x);
     const double dxb = (-g.b2 - x) * (-g.b2 - x);
     for (std::int64_t i = g.x1.first; i <= g.x1.last; ++i) {
+        if (StopAtCount(stop, i)) {
+            return false;
+        }
         const double t = 0.01 * static_cast<double>(i);
         const double dy = (t - yd) * (t - yd);
         sums.X1(dxa + dy, dxb + dy);
@@ -185,6 +195,9 @@ void WalkLineSums(const TrapezoidShape& g, float x, float y, Sums& sums)
     const double bmcd = g.bmc;
     const double h2d = g.h2;
     for (std::int64_t i = g.x23.first; i <= g.x23.last; ++i) {
+        if (StopAtCount(stop, i)) {
+            return false;
+        }
         const double t = 0.01 * static_cast<double>(i);
         const double w = b2d - Ratio(g.degenerate, t * bmcd, h2d);
         const double dy = (t - yd) * (t - yd);
@@ -205,6 +218,9 @@ void WalkLineSums(const TrapezoidShape& g, float x, float y, Sums& sums)
         }
     }
     for (std::int64_t i = lo; i <= hi; ++i) {
+        if (StopAtCount(stop, i)) {
+            return false;
+        }
         YSample s{};
         for (int k = 0; k < 4; ++k) {
             s.in[k] = Contains(*ranges[k], i);
@@ -223,6 +239,7 @@ void WalkLineSums(const TrapezoidShape& g, float x, float y, Sums& sums)
         s.end[3] = dx + (hd - yd) * (hd - yd);
         sums.Y(s);
     }
+    return true;
 }
 
 // The line sums of both faces side by side, top face in the low lane,
@@ -338,20 +355,26 @@ private:
 };
 
 // The line sums of both faces; a face in the point's plane whose sums are
-// not finite takes them without its infinite samples.
-void TrapezoidLineSums(const TrapezoidShape& g, float x, float y, float zetaTop, float zetaBottom, LineSums& top,
-                       LineSums& bottom)
+// not finite takes them without its infinite samples. False when `stop`
+// asked to stop first.
+bool TrapezoidLineSums(const TrapezoidShape& g, float x, float y, float zetaTop, float zetaBottom, LineSums& top,
+                       LineSums& bottom, const StopSignal* stop)
 {
     BothFacesSums both(zetaTop * zetaTop, zetaBottom * zetaBottom);
-    WalkLineSums(g, x, y, both);
+    if (!WalkLineSums(g, x, y, both, stop)) {
+        return false;
+    }
     both.Result(top, bottom);
     for (const auto& [zeta, sums] : {std::pair{zetaTop, &top}, std::pair{zetaBottom, &bottom}}) {
         if (zeta == 0.0f && !(std::isfinite(sums->Sx) && std::isfinite(sums->Sy))) {
             FacePlaneSums inPlane;
-            WalkLineSums(g, x, y, inPlane);
+            if (!WalkLineSums(g, x, y, inPlane, stop)) {
+                return false;
+            }
             *sums = inPlane.Result();
         }
     }
+    return true;
 }
 
 // atan(num/den) of a rectangle corner; den = zeta*root vanishes only on the
@@ -419,7 +442,7 @@ double TrapezoidArcTangents(const TrapezoidShape& g, float x, float y, float zet
 }  // namespace
 
 void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z, float& Hx, float& Hy,
-                           float& Hz)
+                           float& Hz, const StopSignal* stop)
 {
     TrapezoidShape g{};
     g.a = a;
@@ -462,12 +485,21 @@ void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x,
 
     LineSums top;
     LineSums bottom;
-    TrapezoidLineSums(g, x, y, zetaTop, zetaBottom, top, bottom);
+    if (!TrapezoidLineSums(g, x, y, zetaTop, zetaBottom, top, bottom, stop)) {
+        Hx = Hy = Hz = kNaNf;
+        return;
+    }
     const double SzTop = TrapezoidArcTangents(g, x, y, zetaTop, sideTop);
     const double SzBottom = TrapezoidArcTangents(g, x, y, zetaBottom, sideBottom);
     Hx = ValueOrNaN(static_cast<float>(0.0796 * (top.Sx - bottom.Sx)));
     Hz = ValueOrNaN(static_cast<float>(0.0796 * (SzTop - SzBottom)));
     Hy = ValueOrNaN(static_cast<float>(0.0796 * (top.Sy - bottom.Sy)));
+}
+
+void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z, float& Hx, float& Hy,
+                           float& Hz)
+{
+    ComputeTrapezoidField(a, b, c, H, F, x, y, z, Hx, Hy, Hz, nullptr);
 }
 
 }  // namespace korvex

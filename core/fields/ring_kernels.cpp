@@ -180,7 +180,7 @@ void AxialRingOffAxis(float R1, float R2, float H, float r, float z, float& Hz, 
 // The azimuthal sums of the points (r, z[j]) of a column off the axis, each
 // distinct face computed once per sample.
 void AxialRingColumnOffAxis(float R1, float R2, float H, float r, std::span<const float> z, std::span<float> Hz,
-                            std::span<float> Hr)
+                            std::span<float> Hr, const StopSignal* stop)
 {
     const std::size_t n = z.size();
     const ColumnFaces faces(H, z);
@@ -192,6 +192,10 @@ void AxialRingColumnOffAxis(float R1, float R2, float H, float r, std::span<cons
     std::vector<double> sz(n, 0.0);
     std::vector<double> sr(n, 0.0);
     for (int i = 0; i < kFullCircleSamples; ++i) {
+        if (StopAsked(stop)) {
+            Abandon({Hz, Hr});
+            return;
+        }
         const AxialSample x(g, az.cos[i]);
         // The roots of every face first: the terms then do not wait for them.
         for (std::size_t f = 0; f < m; ++f) {
@@ -239,10 +243,10 @@ void AxialRingOnAxis(float R1, float R2, float H, float z, float& Hz, float& Hr)
 }  // namespace
 
 void ComputeAxialRingColumn(float R1, float R2, float H, float r, std::span<const float> z, std::span<float> Hz,
-                            std::span<float> Hr)
+                            std::span<float> Hr, const StopSignal* stop)
 {
     if (r >= 0.001) {
-        AxialRingColumnOffAxis(R1, R2, H, r, z, Hz, Hr);
+        AxialRingColumnOffAxis(R1, R2, H, r, z, Hz, Hr, stop);
         return;
     }
     for (std::size_t j = 0; j < z.size(); ++j) {
@@ -285,7 +289,7 @@ void RadialRingOnAxis(float R1, float R2, float H, float z, float& Hz, float& Hr
 }  // namespace
 
 void ComputeRadialRingColumn(float R1, float R2, float H, float r, std::span<const float> z, std::span<float> Hz,
-                             std::span<float> Hr)
+                             std::span<float> Hr, const StopSignal* stop)
 {
     if (!(r >= 0.001)) {
         for (std::size_t j = 0; j < z.size(); ++j) {
@@ -299,6 +303,10 @@ void ComputeRadialRingColumn(float R1, float R2, float H, float r, std::span<con
     ForwardDifferenceSums u(R1, R2, H / 2.0f, rho0, rho0 + 0.1, z, 0.1);
     const SampleAzimuths& az = Azimuths();
     for (int i = 0; i < kHalfCircleSamples; ++i) {
+        if (StopAsked(stop)) {
+            Abandon({Hz, Hr});
+            return;
+        }
         u.Add(az.cos[i], az.sin[i]);
     }
     for (std::size_t j = 0; j < z.size(); ++j) {
@@ -398,7 +406,7 @@ inline void DiametricRingComponents(const DiametricRingAt& g, double sz, double 
 }  // namespace
 
 void ComputeDiametricRingColumn(float R1, float R2, float H, float r, std::span<const float> z, float fi,
-                                std::span<float> Hz, std::span<float> Hr, std::span<float> H_fi)
+                                std::span<float> Hz, std::span<float> Hr, std::span<float> H_fi, const StopSignal* stop)
 {
     const std::size_t n = z.size();
     const DiametricRingAt g(R1, R2, r, fi);
@@ -414,6 +422,10 @@ void ComputeDiametricRingColumn(float R1, float R2, float H, float r, std::span<
     std::vector<double> sr(n, 0.0);
     std::vector<double> sp(n, 0.0);
     for (int i = 0; i < kHalfCircleSamples; ++i) {
+        if (StopAsked(stop)) {
+            Abandon({Hz, Hr, H_fi});
+            return;
+        }
         const DiametricSample x(g, az.cos[i], az.sin[i]);
         for (std::size_t f = 0; f < m; ++f) {
             terms[f] = x.Terms(x.Root(faces.zeta2()[f]), faces.zeta()[f], G[f]);

@@ -39,18 +39,25 @@ SegmentAtAzimuth::SegmentAtAzimuth(float R1, float R2, float H, float fi_c, floa
 // visit(c0, s0, c1, s1) for every sample in order: the cosine and sine of
 // psi - fi, then of psi - (fi + 0.01).
 template <class Visit>
-void SegmentAtAzimuth::ForEachSample(const Visit& visit) const
+bool SegmentAtAzimuth::ForEachSample(const Visit& visit, const StopSignal* stop) const
 {
     if (!m_cos0.empty()) {
         for (std::size_t i = 0; i < m_cos0.size(); ++i) {
+            if (StopAsked(stop)) {
+                return false;
+            }
             visit(m_cos0[i], m_sin0[i], m_cos1[i], m_sin1[i]);
         }
-        return;
+        return true;
     }
     for (double k = -m_A; k <= m_A; k += 1.0) {
+        if (StopAsked(stop)) {
+            return false;
+        }
         const double psi = 0.001 * k + 0.0005;
         visit(std::cos(psi - m_phi0), std::sin(psi - m_phi0), std::cos(psi - m_phi1), std::sin(psi - m_phi1));
     }
+    return true;
 }
 
 namespace {
@@ -101,7 +108,7 @@ bool Finite(double a, double b, double c)
 }  // namespace
 
 void SegmentAtAzimuth::Column(float r, std::span<const float> z, std::span<float> Hz, std::span<float> Hr,
-                              std::span<float> H_fi) const
+                              std::span<float> H_fi, const StopSignal* stop) const
 {
     const std::size_t n = z.size();
     if (!m_countable) {
@@ -124,15 +131,22 @@ void SegmentAtAzimuth::Column(float r, std::span<const float> z, std::span<float
         const double z0 = zj;
         sp.AddPoint(near.PointFaces().IndexOf(z0 - m_half), near.PointFaces().IndexOf(z0 + m_half));
     }
-    ForEachSample([&](double c0, double s0, double c1, double s1) {
-        near.Add(c0, s0);
-        turned.Sample(c1, s1);
-        sp.Accumulate(turned);
-    });
+    const bool complete = ForEachSample(
+        [&](double c0, double s0, double c1, double s1) {
+            near.Add(c0, s0);
+            turned.Sample(c1, s1);
+            sp.Accumulate(turned);
+        },
+        stop);
+    if (!complete) {
+        Abandon({Hz, Hr, H_fi});
+        return;
+    }
     for (std::size_t j = 0; j < n; ++j) {
         PointSums sums{near.AtPoint()[j], near.Outward()[j], near.Upward()[j], sp[j]};
-        if (!Finite(sums.s0, sums.sr, sums.sz) || !std::isfinite(sums.sp)) {
-            CarefulSums(rd, z[j], sums);
+        if ((!Finite(sums.s0, sums.sr, sums.sz) || !std::isfinite(sums.sp)) && !CarefulSums(rd, z[j], sums, stop)) {
+            Abandon({Hz, Hr, H_fi});
+            return;
         }
         const double u0 = -0.079 * sums.s0;
         Hr[j] = ValueOrNaN(static_cast<float>(-(u0 - -0.079 * sums.sr) / 0.01));
@@ -143,22 +157,28 @@ void SegmentAtAzimuth::Column(float r, std::span<const float> z, std::span<float
 
 // The sums of the point (rd, z) that are not finite, again, in the terms'
 // exact-arithmetic equivalents: the three at fi when one of them is not
-// finite, the one at fi + 0.01 when it is not.
-void SegmentAtAzimuth::CarefulSums(double rd, float z, PointSums& sums) const
+// finite, the one at fi + 0.01 when it is not. False, and the sums as they
+// were, when `stop` asked to stop.
+bool SegmentAtAzimuth::CarefulSums(double rd, float z, PointSums& sums, const StopSignal* stop) const
 {
     const double z0 = z;
     const CarefulPoint careful(m_R1, m_R2, m_half, rd, rd + 0.01, z0, z0 + 0.01);
     const bool near = !Finite(sums.s0, sums.sr, sums.sz);
     const bool turned = !std::isfinite(sums.sp);
     PointSums again{0.0, 0.0, 0.0, 0.0};
-    ForEachSample([&](double c0, double s0, double c1, double s1) {
-        if (near) {
-            careful.AddAtAzimuth(c0, s0, again);
-        }
-        if (turned) {
-            careful.AddAtShiftedAzimuth(c1, s1, again);
-        }
-    });
+    const bool complete = ForEachSample(
+        [&](double c0, double s0, double c1, double s1) {
+            if (near) {
+                careful.AddAtAzimuth(c0, s0, again);
+            }
+            if (turned) {
+                careful.AddAtShiftedAzimuth(c1, s1, again);
+            }
+        },
+        stop);
+    if (!complete) {
+        return false;
+    }
     if (near) {
         sums.s0 = again.s0;
         sums.sr = again.sr;
@@ -167,6 +187,7 @@ void SegmentAtAzimuth::CarefulSums(double rd, float z, PointSums& sums) const
     if (turned) {
         sums.sp = again.sp;
     }
+    return true;
 }
 
 void ComputeSegmentField(float R1, float R2, float H, float fi_c, float r, float z, float fi, float& Hz, float& Hr,

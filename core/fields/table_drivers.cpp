@@ -205,7 +205,8 @@ private:
 // A slice of the grid takes about this long at most, timed by one point on
 // its own. Long enough that a column's points share their faces (points a
 // magnet's height apart share one, so a slice of a few rows shares
-// nothing), short enough that a stop is seen within a quarter of a second.
+// nothing); a stop does not wait for it, as the kernels ask for one between
+// their samples and give up the slice.
 constexpr double kSliceSeconds = 0.25;
 
 // Where a slice's components go: the first, second and (three tables) third
@@ -266,7 +267,8 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
     const GridSlices slices(static_cast<std::size_t>(n1), static_cast<std::size_t>(n2), run.threads,
                             static_cast<std::size_t>(std::clamp(rowsInTime, 1.0, 1e9)));
     // A slice counts its points as done; once a stop is requested the slices
-    // not yet begun are skipped.
+    // under way are given up within a sample of their kernels, and those not
+    // yet begun are skipped.
     ParallelFor(slices.count(), run.threads, [&](std::size_t index) {
         if (run.control.StopRequested()) {
             return;
@@ -318,12 +320,21 @@ std::uint64_t TableRunUnits(std::int64_t n1, std::int64_t n2, int files)
 namespace {
 
 // A column of a kernel that evaluates one point at a time: `point(u, v)`
-// gives the components of the point (u, v).
+// gives the components of the point (u, v). A stop is asked every few
+// points; the rest of the column is then left without value.
 template <class Point>
-auto PointByPoint(int tableCount, const Point& point)
+auto PointByPoint(int tableCount, const Point& point, const StopSignal& stop)
 {
-    return [tableCount, &point](float u, std::span<const float> v, const SliceTables& out) {
+    constexpr std::size_t kPointsBetweenAsks = 16;
+    return [tableCount, &point, &stop](float u, std::span<const float> v, const SliceTables& out) {
         for (std::size_t k = 0; k < v.size(); ++k) {
+            if (k % kPointsBetweenAsks == 0 && stop.Requested()) {
+                for (int m = 0; m < tableCount; ++m) {
+                    const std::span<float> rest = out[static_cast<std::size_t>(m)].subspan(k);
+                    std::fill(rest.begin(), rest.end(), kNoValue);
+                }
+                return;
+            }
             const Components c = point(u, v[k]);
             for (int m = 0; m < tableCount; ++m) {
                 out[static_cast<std::size_t>(m)][k] = c.v[m];
@@ -344,7 +355,7 @@ bool TabulateAxialRing(TableRun& run, float R1, float R2, float H, float r_beg, 
     ComputeAxialRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, Hz, Hr);
     return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hz,
                     [&](float r, std::span<const float> z, const SliceTables& out) {
-                        ComputeAxialRingColumn(R1, R2, H, r, z, out[1], out[0]);
+                        ComputeAxialRingColumn(R1, R2, H, r, z, out[1], out[0], &run.control);
                     });
 }
 
@@ -355,7 +366,7 @@ bool TabulateRadialRing(TableRun& run, float R1, float R2, float H, float r_beg,
     ComputeRadialRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, Hz, Hr);
     return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 2, kCylindrical, Hr,
                     [&](float r, std::span<const float> z, const SliceTables& out) {
-                        ComputeRadialRingColumn(R1, R2, H, r, z, out[1], out[0]);
+                        ComputeRadialRingColumn(R1, R2, H, r, z, out[1], out[0], &run.control);
                     });
 }
 
@@ -366,7 +377,7 @@ bool TabulateDiametricRing(TableRun& run, float R1, float R2, float H, float r_b
     ComputeDiametricRingField(R1, R2, H, (R1 + R2) / 2.0f, 0.0f, 1.5707964f, Hz, Hr, Hfi);
     return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 3, kCylindrical, Hfi,
                     [&](float r, std::span<const float> z, const SliceTables& out) {
-                        ComputeDiametricRingColumn(R1, R2, H, r, z, fi_a, out[1], out[0], out[2]);
+                        ComputeDiametricRingColumn(R1, R2, H, r, z, fi_a, out[1], out[0], out[2], &run.control);
                     });
 }
 
@@ -385,7 +396,7 @@ bool TabulatePlate(TableRun& run, float A, float B, float H, float X1_beg, float
         return c;
     };
     return Tabulate(run, {X1_beg, X1_end, step_X1}, {Y1_beg, Y1_end, step_Y1}, 3, kCartesian, Hz,
-                    PointByPoint(3, point));
+                    PointByPoint(3, point, run.control));
 }
 
 bool TabulateSegment(TableRun& run, float R1, float R2, float H, float fi_c, float r_beg, float r_end, float step_r,
@@ -396,7 +407,7 @@ bool TabulateSegment(TableRun& run, float R1, float R2, float H, float fi_c, flo
     const SegmentAtAzimuth segment(R1, R2, H, fi_c, fi_a);
     return Tabulate(run, {r_beg, r_end, step_r}, {z_beg, z_end, step_z}, 3, kCylindrical, Hr,
                     [&](float r, std::span<const float> z, const SliceTables& out) {
-                        segment.Column(r, z, out[1], out[0], out[2]);
+                        segment.Column(r, z, out[1], out[0], out[2], &run.control);
                     });
 }
 
@@ -404,14 +415,14 @@ bool TabulateTrapezoid(TableRun& run, float a, float b, float c, float H, float 
                        float step_X1, float Y1_beg, float Y1_end, float step_Y1, float Z1)
 {
     float Hx, Hy, Hz;
-    ComputeTrapezoidField(a, b, c, H, F, 0.0f, 0.0f, 0.0f, Hx, Hy, Hz);
+    ComputeTrapezoidField(a, b, c, H, F, 0.0f, 0.0f, 0.0f, Hx, Hy, Hz, &run.control);
     const auto point = [&](float x, float y) {
         Components k;
-        ComputeTrapezoidField(a, b, c, H, F, x, y, Z1, k.v[0], k.v[1], k.v[2]);
+        ComputeTrapezoidField(a, b, c, H, F, x, y, Z1, k.v[0], k.v[1], k.v[2], &run.control);
         return k;
     };
     return Tabulate(run, {X1_beg, X1_end, step_X1}, {Y1_beg, Y1_end, step_Y1}, 3, kCartesian, Hz,
-                    PointByPoint(3, point));
+                    PointByPoint(3, point, run.control));
 }
 
 }  // namespace korvex
