@@ -15,7 +15,9 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -375,18 +377,30 @@ TEST(ParallelForTest, NoIndexIsBegunAfterAStop)
         for (const std::size_t stopAt : {std::size_t{10}, std::size_t{1500}}) {  // alone, shared
             RunControl control;
             std::atomic<std::size_t> calls{0};
+            // The threads that began a call with the stop already in sight. The
+            // count of calls says nothing here: the thread that asks for the
+            // stop may be held up between its count and its request while the
+            // others go on. But a thread that has seen the stop sees it at
+            // its next index and begins none.
+            std::mutex mutex;
+            std::set<std::thread::id> late;
+            unsigned lateTwice = 0;
             ParallelFor(
                 1000000, threads,
                 [&](std::size_t) {
+                    if (control.StopRequested()) {
+                        const std::lock_guard lock(mutex);
+                        lateTwice += late.insert(std::this_thread::get_id()).second ? 0u : 1u;
+                    }
                     Spin(2);
                     if (calls.fetch_add(1) + 1 == stopAt) {
                         control.RequestStop();
                     }
                 },
                 &control, 3);
-            // Each other thread finishes at most the call it is in.
             EXPECT_GE(calls.load(), stopAt);
-            EXPECT_LE(calls.load(), stopAt + threads - 1) << threads << " threads";
+            EXPECT_EQ(lateTwice, 0u) << threads << " threads: a call begun after its thread saw the stop";
+            EXPECT_LE(late.size(), threads - 1) << "the thread that asked begins none";
             EXPECT_EQ(control.Done(), 3 * calls.load()) << "three units an index";
         }
     }
