@@ -72,6 +72,7 @@ TextId ElementCheckText(korvex::ElementCheck check)
     case korvex::ElementCheck::HeightNotPositive:
     case korvex::ElementCheck::AngleOutsideTurn:
     case korvex::ElementCheck::TotalHeightBelowRectangle:
+    case korvex::ElementCheck::SizeBeyondSampleCounter:
         return TextId::CheckDimension;
     case korvex::ElementCheck::InnerNotBelowOuter:
     case korvex::ElementCheck::InnerNegative:

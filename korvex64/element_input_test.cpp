@@ -15,8 +15,9 @@ namespace {
 TEST(ElementCheckText, SizesThatMakeNoMagnetAndSizesThatDoNotFit)
 {
     using korvex::ElementCheck;
-    for (const ElementCheck check : {ElementCheck::MagnetSizeNotPositive, ElementCheck::HeightNotPositive,
-                                     ElementCheck::AngleOutsideTurn, ElementCheck::TotalHeightBelowRectangle}) {
+    for (const ElementCheck check :
+         {ElementCheck::MagnetSizeNotPositive, ElementCheck::HeightNotPositive, ElementCheck::AngleOutsideTurn,
+          ElementCheck::TotalHeightBelowRectangle, ElementCheck::SizeBeyondSampleCounter}) {
         EXPECT_EQ(Text(ElementCheckText(check)), "Check the dimension") << static_cast<int>(check);
     }
     for (const ElementCheck check :

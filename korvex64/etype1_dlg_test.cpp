@@ -406,7 +406,8 @@ TEST_F(ElementWindowsTest, AResultFileThatCannotBeWrittenIsReportedByName)
 }
 
 // Sizes that make no magnet, refused among the dimension tests: the last
-// calculation, its "Table" and its files stay as they were.
+// calculation, its "Table" and its files stay as they were. A trapezoid of
+// 10^30 mm is one: its edges' samples every 0.01 mm cannot be counted.
 TEST_F(ElementWindowsTest, SizesThatMakeNoMagnetAreRefusedBeforeAnythingIsTouched)
 {
     struct Case {
@@ -419,14 +420,17 @@ TEST_F(ElementWindowsTest, SizesThatMakeNoMagnetAreRefusedBeforeAnythingIsTouche
     QStringList wideTop = trapezoid;
     wideTop[2] = "12";
     QStringList wideSegment{"10", "20", "5", "50000", "5", "25", "10", "0", "3", "3", "0.2"};
+    QStringList huge = trapezoid;
+    huge[0] = huge[4] = "1" + QString(30, QLatin1Char('0'));  // a = F
     for (const Case& c :
          {Case{6, trapezoid, {"0", "0", "0", "0", "0", "-2", "2", "2", "0", "3", "3", "3"}, "Check the dimension"},
-          Case{6, trapezoid, wideTop, "Check the dimension balance"},
+          Case{6, trapezoid, wideTop, "Check the dimension balance"}, Case{6, trapezoid, huge, "Check the dimension"},
           Case{5, {"10", "20", "5", "1", "5", "25", "10", "0", "3", "3", "0.2"}, wideSegment, "Check the dimension"}}) {
         CEType1Dlg* dlg = OpenCalculated(c.type, 5, c.good);
         ASSERT_NE(dlg, nullptr);
         const QStringList good = Results(dlg);
-        const QByteArray file = ReadAll("Hr.xls");
+        const auto files = [] { return std::array{ReadAll("Hr.xls"), ReadAll("Hz.xls"), ReadAll("H_fi.xls")}; };
+        const auto before = files();
         Type(dlg, c.faulty);
         messages.clear();
         Calculate(dlg);
@@ -434,7 +438,7 @@ TEST_F(ElementWindowsTest, SizesThatMakeNoMagnetAreRefusedBeforeAnythingIsTouche
         EXPECT_EQ(messages.messages()[0].text, c.message);
         EXPECT_TRUE(TableEnabled(dlg));
         EXPECT_EQ(Results(dlg), good);
-        EXPECT_EQ(ReadAll("Hr.xls"), file);
+        EXPECT_EQ(files(), before) << "the result files are not touched";
         EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
     }
 }

@@ -1,4 +1,5 @@
 #include "core/fields/element_types.h"
+#include "core/fields/field_kernels.h"
 
 #include <algorithm>
 #include <array>
@@ -124,8 +125,9 @@ Found CheckSegment(const P& p)
     return CheckSecondAxis(p, kHeight);
 }
 
-// Sizes that make no magnet first; a top wider than the base leaves the sums
-// over the slanted edges empty.
+// Sizes that make no magnet first, then sizes too large for the line sums'
+// counters (the kernel's own test, so the limit is exact); a top wider than
+// the base leaves the sums over the slanted edges empty.
 Found CheckTrapezoid(const P& p)
 {
     if (p.a <= 0.0f || p.b <= 0.0f || p.c < 0.0f) {
@@ -136,6 +138,9 @@ Found CheckTrapezoid(const P& p)
     }
     if (p.F < p.a) {
         return Check::TotalHeightBelowRectangle;
+    }
+    if (!TrapezoidCountable(p.a, p.b, p.c, p.F)) {
+        return Check::SizeBeyondSampleCounter;
     }
     if (p.c > p.b) {
         return Check::TopWiderThanBase;

@@ -41,6 +41,10 @@ enum class ElementCheck : std::uint8_t {
     HeightNotPositive,          // H <= 0
     AngleOutsideTurn,           // fi_c <= 0 or fi_c above a full turn, 6.2832
     TotalHeightBelowRectangle,  // F < a
+    // A size whose samples every 0.01 mm a 32-bit counter cannot count: the
+    // trapezoid's a, F - a, b/2 or c/2 of about 2*10^7 mm or more
+    // (TrapezoidCountable); the kernel would give no value anywhere.
+    SizeBeyondSampleCounter,
     // Sizes that do not fit together.
     InnerNotBelowOuter,  // d >= D
     InnerNegative,       // d < 0

@@ -1,10 +1,13 @@
 #include "core/fields/element_types.h"
+#include "core/fields/field_kernels.h"
+#include "core/fields/stop_signal.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -223,6 +226,91 @@ INSTANTIATE_TEST_SUITE_P(
                                     C::TopWiderThanBase},
                       DimensionCase{"X1_beg = X1_end", 6, With(kTrapezoid, 6, -2.0f), C::FirstAxisEmpty},
                       DimensionCase{"step_Y1 = 0", 6, With(kTrapezoid, 10, 0.0f), C::SecondAxisStep}));
+
+// ------------------------------------------------------------ the trapezoid's counters
+
+// The trapezoid's line sums count their samples every 0.01 mm from a bound
+// times 100 in single precision; past 2^31 counts the kernel has no value
+// anywhere, so such a size is refused with the other sizes. Each case holds
+// the largest accepted value of one bound alone (the others ordinary); one
+// float more is refused. Times 100 in single precision: a = 21474834 gives
+// 2147483392 and 21474836 gives 2^31; F - a = 21474833 from F = 21474838,
+// b/2 = 21474834.
+struct CounterLimitCase {
+    const char* what;
+    std::vector<float> largest;       // the largest accepted sizes
+    std::vector<std::size_t> bumped;  // the slots that one float more refuses
+};
+
+const CounterLimitCase kCounterLimits[] = {
+    {"a (F = a)", With(With(kTrapezoid, 0, 21474834.0f), 4, 21474834.0f), {0, 4}},
+    {"F - a", With(kTrapezoid, 4, 21474838.0f), {4}},
+    {"b/2", With(kTrapezoid, 1, 42949668.0f), {1}},
+    // c above b among sizes too large to count: the counters first.
+    {"c/2 (c = b)", With(With(kTrapezoid, 1, 42949668.0f), 2, 42949668.0f), {2}},
+};
+
+std::vector<float> OneFloatMore(const CounterLimitCase& c)
+{
+    std::vector<float> v = c.largest;
+    for (const std::size_t slot : c.bumped) {
+        v[slot] = std::nextafter(v[slot], std::numeric_limits<float>::infinity());
+    }
+    return v;
+}
+
+std::vector<DimensionCase> CounterLimitCases()
+{
+    std::vector<DimensionCase> cases;
+    for (const CounterLimitCase& c : kCounterLimits) {
+        cases.push_back({c.what, 6, c.largest, std::nullopt});
+        cases.push_back({c.what, 6, OneFloatMore(c), C::SizeBeyondSampleCounter});
+    }
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    cases.push_back({"a = F = 10^30", 6, With(With(kTrapezoid, 0, 1e30f), 4, 1e30f), C::SizeBeyondSampleCounter});
+    cases.push_back({"every size the largest float", 6,
+                     With(With(With(With(kTrapezoid, 0, kLargest), 1, kLargest), 2, kLargest), 4, kLargest),
+                     C::SizeBeyondSampleCounter});
+    cases.push_back({"a too large and H = 0: the sizes first", 6,
+                     With(With(With(kTrapezoid, 0, 1e30f), 4, 1e30f), 3, 0.0f), C::HeightNotPositive});
+    cases.push_back(
+        {"a too large and F below it: the sizes first", 6, With(kTrapezoid, 0, 1e30f), C::TotalHeightBelowRectangle});
+    cases.push_back(
+        {"c too large, c above b: the counters first", 6, With(kTrapezoid, 2, 1e30f), C::SizeBeyondSampleCounter});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(TrapezoidCounters, DimensionTests, ::testing::ValuesIn(CounterLimitCases()));
+
+// The check is the kernel's own: one float more has no value anywhere, and
+// every conversion of the largest accepted bounds to a counter (all made
+// before the first sample; the counters are 64-bit from there on) stays
+// within an integer, which the sanitizer build (float-cast-overflow) checks.
+// Its walk, some 4*10^9 samples a point, is stopped at its first ask.
+class StopAtOnce final : public StopSignal {
+public:
+    [[nodiscard]] bool Requested() const override { return true; }
+};
+
+TEST(TrapezoidCounters, TheKernelCountsWhatTheCheckAccepts)
+{
+    const StopAtOnce stop;
+    for (const CounterLimitCase& c : kCounterLimits) {
+        ElementParams p{};
+        AssignInputValues(ElementType::Trapezoid, c.largest, p);
+        EXPECT_TRUE(TrapezoidCountable(p.a, p.b, p.c, p.F)) << c.what;
+        float Hx = 0.0f;
+        float Hy = 0.0f;
+        float Hz = 0.0f;
+        ComputeTrapezoidField(p.a, p.b, p.c, p.H, p.F, 1.0f, 2.0f, 3.0f, Hx, Hy, Hz, &stop);
+        EXPECT_TRUE(std::isnan(Hx) && std::isnan(Hy) && std::isnan(Hz)) << c.what << ": given up at the stop";
+
+        AssignInputValues(ElementType::Trapezoid, OneFloatMore(c), p);
+        EXPECT_FALSE(TrapezoidCountable(p.a, p.b, p.c, p.F)) << c.what;
+        ComputeTrapezoidField(p.a, p.b, p.c, p.H, p.F, 1.0f, 2.0f, 3.0f, Hx, Hy, Hz);
+        EXPECT_TRUE(std::isnan(Hx) && std::isnan(Hy) && std::isnan(Hz)) << c.what << ": no value without a stop";
+    }
+}
 
 // ------------------------------------------------------------ input mapping
 

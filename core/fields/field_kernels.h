@@ -244,10 +244,17 @@ private:
 // base, its single sample w(0) = b/2 and its end terms vanish. c = b: the
 // tapered edges' end samples at x = -+b/2 take the value 0 they have for every
 // c != b. Dimensions whose counters reach 2^31 (about 2*10^7 mm) have no
-// value (NaN).
+// value (NaN): see TrapezoidCountable.
 void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z, float& Hx, float& Hy,
                            float& Hz);
 void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z, float& Hx, float& Hy,
                            float& Hz, const StopSignal* stop);
+
+// Whether the trapezoid's line-sum counters reach every bound they run to:
+// each of -a, F - a, b/2 and c/2 times 100 in single precision, as the
+// kernel forms them, lies within +-2^31 exclusive, so that the counters start
+// and stop inside a 32-bit integer. Sizes of about 2*10^7 mm and more do not,
+// and have no value anywhere; the element dialog refuses them before a run.
+bool TrapezoidCountable(float a, float b, float c, float F);
 
 }  // namespace korvex

@@ -108,6 +108,22 @@ bool Countable(float v)
     return std::fabs(v) < kCounterLimit;
 }
 
+// The bounds the line sums' counters run between, in counter units (0.01 mm),
+// formed in single precision: -a, F - a, b/2 and c/2 times 100.
+struct CounterBounds {
+    float a100, h100, b100, c100;
+
+    [[nodiscard]] bool InCounterRange() const
+    {
+        return Countable(a100) && Countable(h100) && Countable(b100) && Countable(c100);
+    }
+};
+
+CounterBounds CounterBoundsOf(float a, float b, float c, float F)
+{
+    return {-a * 100.0f, (F - a) * 100.0f, (b / 2.0f) * 100.0f, (c / 2.0f) * 100.0f};
+}
+
 CounterRange Counter(float start, float bound)
 {
     const auto first = static_cast<std::int64_t>(start);  // truncation toward zero
@@ -456,14 +472,15 @@ void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x,
     g.k = -(static_cast<double>(g.bmc) / static_cast<double>(g.h2));
     g.degenerate = g.h2 == 0.0f || g.bmc == 0.0f;
 
-    const float a100 = -a * 100.0f;
-    const float h100 = g.h * 100.0f;
-    const float b100 = g.b2 * 100.0f;
-    const float c100 = g.c2 * 100.0f;
-    if (!(Countable(a100) && Countable(h100) && Countable(b100) && Countable(c100))) {
+    const CounterBounds bounds = CounterBoundsOf(a, b, c, F);
+    if (!bounds.InCounterRange()) {
         Hx = Hy = Hz = kNaNf;
         return;
     }
+    const float a100 = bounds.a100;
+    const float h100 = bounds.h100;
+    const float b100 = bounds.b100;
+    const float c100 = bounds.c100;
     g.x1 = {static_cast<std::int64_t>(a100), 0};
     if (g.x1.last < g.x1.first) {
         g.x1.last = g.x1.first - 1;
@@ -494,6 +511,11 @@ void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x,
     Hx = ValueOrNaN(static_cast<float>(0.0796 * (top.Sx - bottom.Sx)));
     Hz = ValueOrNaN(static_cast<float>(0.0796 * (SzTop - SzBottom)));
     Hy = ValueOrNaN(static_cast<float>(0.0796 * (top.Sy - bottom.Sy)));
+}
+
+bool TrapezoidCountable(float a, float b, float c, float F)
+{
+    return CounterBoundsOf(a, b, c, F).InCounterRange();
 }
 
 void ComputeTrapezoidField(float a, float b, float c, float H, float F, float x, float y, float z, float& Hx, float& Hy,
