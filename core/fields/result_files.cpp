@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -371,17 +372,47 @@ bool ResultFile::CloseDescriptor()
     return true;
 }
 
+namespace {
+
+// A file that a rename replaces is freed when the last reference to it goes:
+// its pages in memory dropped and its blocks released, several milliseconds
+// for a file of some megabytes, all on the thread that renames. Holding a
+// reference across the rename (an O_PATH descriptor needs no permission) and
+// letting it go on a thread of its own leaves that work off the run's path.
+int HoldReplaced(const std::filesystem::path& target)
+{
+    return ::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+}
+
+void ReleaseLater(int held)
+{
+    if (held < 0) {
+        return;
+    }
+    try {
+        std::thread([held] { ::close(held); }).detach();
+    } catch (const std::system_error&) {
+        ::close(held);  // no thread to be had: free it here
+    }
+}
+
+}  // namespace
+
 void ResultFile::Commit()
 {
     if (m_writing.empty()) {
         return;
     }
     if (CloseDescriptor() && m_problem.empty() && !m_inPlace) {
-        if (::rename(m_writing.c_str(), m_target.c_str()) == 0) {
+        const int replaced = HoldReplaced(m_target);
+        const bool renamed = ::rename(m_writing.c_str(), m_target.c_str()) == 0;
+        const int error = errno;
+        ReleaseLater(replaced);
+        if (renamed) {
             m_writing.clear();
             return;
         }
-        Fail(errno);
+        Fail(error);
     }
     Discard();
 }
