@@ -132,64 +132,81 @@ bool RunDriver(TableRun& run, ElementType type, const ElementParams& p)
     }
 }
 
-// Steps 1 to 7 of a run whose grid SizeGrid accepted.
-ElementRunResult Perform(ElementType type, const ElementParams& params, std::int32_t materialIndex,
-                         const MaterialCatalogue& catalogue, MaterialRecord& material, FieldTableSet& tables,
-                         const ElementRunOptions& options, GridSize size, RunControl& control)
-{
-    ElementRunResult result;
-    Release(tables);
-    material = MaterialRecord{};
-    catalogue.GetMaterialParams(materialIndex, material);
-
-    const bool third = Describe(type).tableCount == 3;
-    ResultFile fileHr(options.directory, "Hr.xls");
-    ResultFile fileHz(options.directory, "Hz.xls");
-    std::optional<ResultFile> fileHfi;
-    if (third) {
-        fileHfi.emplace(options.directory, "H_fi.xls");
+// A run's result files, opened before its tables are allocated; "H_fi.xls"
+// only for types with a third table.
+struct RunFiles {
+    RunFiles(const std::filesystem::path& directory, bool third) : hr(directory, "Hr.xls"), hz(directory, "Hz.xls")
+    {
+        if (third) {
+            hfi.emplace(directory, "H_fi.xls");
+        }
     }
+    ResultFile* Hfi() { return hfi ? &*hfi : nullptr; }
 
-    bool complete = false;
+    ResultFile hr;
+    ResultFile hz;
+    std::optional<ResultFile> hfi;
+};
+
+// Allocates the tables and runs the type's driver into them and the files.
+ElementRunOutcome FillTables(ElementType type, const ElementParams& params, const MaterialRecord& material,
+                             FieldTableSet& tables, RunFiles& files, const ElementRunOptions& options, GridSize size,
+                             RunControl& control)
+{
     if (!Allocate(tables, type, size)) {
         // The memory the limit allowed is not there: the previous tables are
         // gone, the files stay as they were.
-        result.outcome = ElementRunOutcome::GridTooLarge;
-    } else {
-        TableRun run{material,
-                     tables,
-                     fileHr,
-                     fileHz,
-                     fileHfi ? &*fileHfi : nullptr,
-                     options.threads != 0 ? options.threads : DefaultThreadCount(),
-                     control};
-        try {
-            complete = RunDriver(run, type, params);
-            result.outcome = control.StopRequested() ? ElementRunOutcome::Cancelled
-                             : complete              ? ElementRunOutcome::Complete
-                                                     : ElementRunOutcome::Refused;
-        } catch (const std::bad_alloc&) {
-            // The files' buffers were not to be had after all.
-            result.outcome = ElementRunOutcome::GridTooLarge;
-        }
+        return ElementRunOutcome::GridTooLarge;
     }
+    TableRun run{material, tables,      files.hr,
+                 files.hz, files.Hfi(), options.threads != 0 ? options.threads : DefaultThreadCount(),
+                 control};
+    try {
+        const bool complete = RunDriver(run, type, params);
+        return control.StopRequested() ? ElementRunOutcome::Cancelled
+               : complete              ? ElementRunOutcome::Complete
+                                       : ElementRunOutcome::Refused;
+    } catch (const std::bad_alloc&) {
+        // The files' buffers were not to be had after all.
+        return ElementRunOutcome::GridTooLarge;
+    }
+}
 
-    // A complete run puts its files in place of the old ones, a refused one
-    // its empty files; any other keeps the old ones.
-    const bool replace = result.outcome == ElementRunOutcome::Complete || result.outcome == ElementRunOutcome::Refused;
-    ResultFile* const order[] = {third ? &*fileHfi : &fileHr, &fileHz, third ? &fileHr : nullptr};
+// A complete run puts its files in place of the old ones, a refused one its
+// empty files; any other keeps the old ones. Returns the files put in place
+// that could not be written.
+std::vector<ResultFileProblem> SettleFiles(RunFiles& files, ElementRunOutcome outcome)
+{
+    const bool replace = outcome == ElementRunOutcome::Complete || outcome == ElementRunOutcome::Refused;
+    ResultFile* const order[] = {files.hfi ? files.Hfi() : &files.hr, &files.hz, files.hfi ? &files.hr : nullptr};
     for (ResultFile* file : order) {
         if (file != nullptr) {
             replace ? file->Commit() : file->Discard();
         }
     }
+    std::vector<ResultFileProblem> unwritten;
     if (replace) {
-        for (const ResultFile* file : {&fileHr, &fileHz, fileHfi ? &*fileHfi : nullptr}) {
+        for (const ResultFile* file : {&files.hr, &files.hz, files.Hfi()}) {
             if (file != nullptr && !file->problem().empty()) {
-                result.unwrittenFiles.push_back({file->name(), file->problem()});
+                unwritten.push_back({file->name(), file->problem()});
             }
         }
     }
+    return unwritten;
+}
+
+// Steps 1 to 7 of a run whose grid SizeGrid accepted.
+ElementRunResult Perform(ElementType type, const ElementParams& params, std::int32_t materialIndex,
+                         const MaterialCatalogue& catalogue, MaterialRecord& material, FieldTableSet& tables,
+                         const ElementRunOptions& options, GridSize size, RunControl& control)
+{
+    Release(tables);
+    material = MaterialRecord{};
+    catalogue.GetMaterialParams(materialIndex, material);
+    RunFiles files(options.directory, Describe(type).tableCount == 3);
+    ElementRunResult result;
+    result.outcome = FillTables(type, params, material, tables, files, options, size, control);
+    result.unwrittenFiles = SettleFiles(files, result.outcome);
     return result;
 }
 

@@ -419,7 +419,15 @@ TEST(ParallelForTest, AnExceptionStopsTheLoopAndReachesTheCaller)
                                          }
                                      }),
                          std::runtime_error);
-            EXPECT_LT(calls.load(), throwAt + 1000) << "the loop ends soon after";
+            // Alone, the thread that throws ends the loop at once. Shared, the
+            // others go on until it has recorded the exception, which a
+            // thread held up while it throws can delay by milliseconds: the
+            // loop must end, not within a number of calls.
+            if (threads == 1) {
+                EXPECT_EQ(calls.load(), throwAt) << "no call after the one that threw";
+            } else {
+                EXPECT_LT(calls.load(), std::size_t{100000}) << "the loop ends long before its end";
+            }
         }
     }
 }

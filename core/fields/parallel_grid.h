@@ -73,6 +73,139 @@ constexpr auto kWorthSharing = std::chrono::microseconds(500);
 // together.
 constexpr auto kChunkTime = std::chrono::microseconds(40);
 
+// Calls body for the indices of a range in order, counting those done; a
+// stop requested through `control` ends the range before its next index.
+template <class Body>
+class IndexCalls {
+public:
+    IndexCalls(const Body& body, RunControl* control, std::uint64_t unitsPerIndex)
+        : m_body(body), m_control(control), m_unitsPerIndex(unitsPerIndex)
+    {
+    }
+
+    // Calls body for [begin, end) unless a stop comes first; false if it did.
+    bool operator()(std::size_t begin, std::size_t end) const
+    {
+        std::size_t i = begin;
+        for (; i < end; ++i) {
+            if (m_control != nullptr && m_control->StopRequested()) {
+                break;
+            }
+            m_body(i);
+        }
+        if (m_control != nullptr) {
+            m_control->AddDone((i - begin) * m_unitsPerIndex);
+        }
+        return i == end;
+    }
+
+private:
+    const Body& m_body;
+    RunControl* m_control;
+    std::uint64_t m_unitsPerIndex;
+};
+
+// What the calling thread did alone: the indices [0, done), in `elapsed`.
+struct AlonePhase {
+    std::size_t done = 0;
+    Clock::duration elapsed{};
+    bool stopped = false;
+};
+
+// The calling thread works alone, in batches that double so that the clock
+// is read seldom, until kAlone has passed, the work is done or a stop came.
+// A call that throws leaves at once, as nothing else runs yet.
+template <class Calls>
+AlonePhase RunAlone(std::size_t count, const Calls& calls)
+{
+    const Clock::time_point start = Clock::now();
+    AlonePhase alone;
+    for (std::size_t batch = 1; alone.done < count && alone.elapsed < kAlone; batch *= 2) {
+        const std::size_t end = std::min(count, alone.done + batch);
+        if (!calls(alone.done, end)) {
+            alone.stopped = true;
+            return alone;
+        }
+        alone.done = end;
+        alone.elapsed = Clock::now() - start;
+    }
+    return alone;
+}
+
+// How the indices the alone phase left are run.
+struct SharingPlan {
+    bool share;         // false: on the calling thread alone
+    std::size_t chunk;  // indices handed out at a time
+};
+
+// From the time an index took alone: the rest is shared only when there are
+// threads and it would take the calling thread kWorthSharing or more; chunks
+// take about kChunkTime, but are no larger than an eighth of a thread's
+// share, so that the threads end together, and hold one index at least.
+inline SharingPlan PlanSharing(std::size_t count, const AlonePhase& alone, unsigned threads)
+{
+    const std::size_t left = count - alone.done;
+    const double perIndex = std::chrono::duration<double>(alone.elapsed).count() / static_cast<double>(alone.done);
+    const double chunkIndices = std::chrono::duration<double>(kChunkTime).count() / perIndex;
+    const bool share =
+        threads > 1 && perIndex * static_cast<double>(left) >= std::chrono::duration<double>(kWorthSharing).count();
+    const std::size_t balance = std::max<std::size_t>(1, left / (std::size_t{threads} * 8));
+    const std::size_t chunk =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::min(chunkIndices, 1e9)), 1, balance);
+    return {share, chunk};
+}
+
+// The indices [next, count) handed out a chunk at a time to whichever thread
+// asks. A call that throws ends the loop: no further chunk is begun, and the
+// first exception is kept for the calling thread to throw once all have
+// returned.
+template <class Calls>
+struct SharedChunks {
+    std::atomic<std::size_t> next;
+    std::size_t count;
+    std::size_t chunk;
+    const Calls* calls;
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;  // written by the thread that set `failed`
+
+    // What every thread runs, the calling one among them.
+    static void Work(void* context)
+    {
+        auto& s = *static_cast<SharedChunks*>(context);
+        try {
+            while (!s.failed.load(std::memory_order_relaxed)) {
+                const std::size_t begin = s.next.fetch_add(s.chunk, std::memory_order_relaxed);
+                if (begin >= s.count || !(*s.calls)(begin, std::min(s.count, begin + s.chunk))) {
+                    return;
+                }
+            }
+        } catch (...) {
+            if (!s.failed.exchange(true)) {
+                s.failure = std::current_exception();
+            }
+        }
+    }
+};
+
+// Runs [next, count) in chunks as `plan` says: on the calling thread alone,
+// or with as many pool threads as there are chunks for, up to threads - 1.
+// Throws the first exception a call threw.
+template <class Calls>
+void RunInChunks(std::size_t next, std::size_t count, unsigned threads, SharingPlan plan, const Calls& calls)
+{
+    SharedChunks<Calls> shared{{next}, count, plan.chunk, &calls, {false}, nullptr};
+    if (!plan.share) {
+        SharedChunks<Calls>::Work(&shared);
+    } else {
+        const std::size_t chunks = (count - next + plan.chunk - 1) / plan.chunk;
+        const auto helpers = static_cast<unsigned>(std::min<std::size_t>(threads - 1, chunks - 1));
+        WorkerPool::Shared().Run(helpers, &SharedChunks<Calls>::Work, &shared);
+    }
+    if (shared.failure) {
+        std::rethrow_exception(shared.failure);
+    }
+}
+
 }  // namespace parallel_detail
 
 // Calls body(index) once for every index in [0, count) on up to `threads`
@@ -92,81 +225,12 @@ void ParallelFor(std::size_t count, unsigned threads, const Body& body, RunContr
                  std::uint64_t unitsPerIndex = 1)
 {
     namespace d = parallel_detail;
-    // Calls body for [begin, end) unless a stop comes first; false if it did.
-    const auto run = [&body, control, unitsPerIndex](std::size_t begin, std::size_t end) {
-        std::size_t i = begin;
-        for (; i < end; ++i) {
-            if (control != nullptr && control->StopRequested()) {
-                break;
-            }
-            body(i);
-        }
-        if (control != nullptr) {
-            control->AddDone((i - begin) * unitsPerIndex);
-        }
-        return i == end;
-    };
-
-    // Alone, in batches that double, until kAlone has passed.
-    const d::Clock::time_point start = d::Clock::now();
-    std::size_t next = 0;
-    d::Clock::duration elapsed{};
-    for (std::size_t batch = 1; next < count && elapsed < d::kAlone; batch *= 2) {
-        const std::size_t end = std::min(count, next + batch);
-        if (!run(next, end)) {
-            return;
-        }
-        next = end;
-        elapsed = d::Clock::now() - start;
-    }
-    if (next == count) {
+    const d::IndexCalls<Body> calls(body, control, unitsPerIndex);
+    const d::AlonePhase alone = d::RunAlone(count, calls);
+    if (alone.stopped || alone.done == count) {
         return;
     }
-
-    const std::size_t left = count - next;
-    const double perIndex = std::chrono::duration<double>(elapsed).count() / static_cast<double>(next);
-    const double chunkIndices = std::chrono::duration<double>(d::kChunkTime).count() / perIndex;
-    const bool share =
-        threads > 1 && perIndex * static_cast<double>(left) >= std::chrono::duration<double>(d::kWorthSharing).count();
-    const std::size_t balance = std::max<std::size_t>(1, left / (std::size_t{threads} * 8));
-    const std::size_t chunk =
-        std::clamp<std::size_t>(static_cast<std::size_t>(std::min(chunkIndices, 1e9)), 1, balance);
-
-    struct Shared {
-        std::atomic<std::size_t> next;
-        std::size_t count;
-        std::size_t chunk;
-        const decltype(run)* calls;
-        std::atomic<bool> failed{false};
-        std::exception_ptr failure;  // written by the thread that set `failed`
-    } shared{{next}, count, chunk, &run, {false}, nullptr};
-    // A call that throws ends the loop: no further chunk is begun, and the
-    // first exception is thrown on the calling thread once all have returned.
-    const auto work = [](void* context) {
-        auto& s = *static_cast<Shared*>(context);
-        try {
-            while (!s.failed.load(std::memory_order_relaxed)) {
-                const std::size_t begin = s.next.fetch_add(s.chunk, std::memory_order_relaxed);
-                if (begin >= s.count || !(*s.calls)(begin, std::min(s.count, begin + s.chunk))) {
-                    return;
-                }
-            }
-        } catch (...) {
-            if (!s.failed.exchange(true)) {
-                s.failure = std::current_exception();
-            }
-        }
-    };
-    if (!share) {
-        work(&shared);
-    } else {
-        const std::size_t chunks = (left + chunk - 1) / chunk;
-        const auto helpers = static_cast<unsigned>(std::min<std::size_t>(threads - 1, chunks - 1));
-        WorkerPool::Shared().Run(helpers, work, &shared);
-    }
-    if (shared.failure) {
-        std::rethrow_exception(shared.failure);
-    }
+    d::RunInChunks(alone.done, count, threads, d::PlanSharing(count, alone, threads), calls);
 }
 
 }  // namespace korvex

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,90 +36,142 @@ struct PowersOfTen {
 };
 constexpr PowersOfTen kTen;
 
-// The digits of a finite, non-zero |value| rounded to six significant
-// digits, as "%g" writes them, into `out`; nullptr when the double estimate
-// below lies too near a rounding boundary to decide (then the exact
-// conversion must do).
-char* FormatSixDigits(char* out, double a)
+// A finite, non-zero |value| times 10^(5 - exponent), with exponent its
+// decimal exponent: the six digits before the point are the ones "%g" keeps.
+struct Scaled {
+    double value;
+    int exponent;
+};
+
+// a * 10^(5 - e) in [1e5, 1e6). For a float the product is within 2^-51 of
+// its true value, far nearer than any half-unit that is not a tie. The
+// binary exponent x gives e or e - 1, so a second try at most is needed;
+// none when the power of ten needed is beyond kTen (the exact conversion
+// then does it).
+std::optional<Scaled> ScaleToSixDigits(double a)
 {
-    // a * 10^(5 - e) with e the decimal exponent lies in [1e5, 1e6). For a
-    // float the product is within 2^-51 of its true value, far nearer than
-    // any half-unit that is not a tie. The binary exponent x gives e or e - 1.
     const int x = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
     int e = static_cast<int>(std::floor(x * 0.30102999566398120));
-    double scaled = 0.0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int p = 5 - e;
         if (p > 50 || p < -50) {
-            return nullptr;
+            return std::nullopt;
         }
-        scaled = p >= 0 ? a * kTen.value[p] : a / kTen.value[-p];
+        const double scaled = p >= 0 ? a * kTen.value[p] : a / kTen.value[-p];
         if (scaled < 100000.0) {
             --e;
         } else if (scaled >= 1000000.0) {
             ++e;
         } else {
-            break;
+            return Scaled{scaled, e};
         }
     }
-    if (scaled < 100000.0 || scaled >= 1000000.0) {
-        return nullptr;
-    }
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
+    return std::nullopt;
+}
+
+// Six significant digits as characters, the last one that is written
+// (trailing zeros are not), and the decimal exponent of the first.
+struct SixDigits {
+    char digit[6];
+    int last;
+    int exponent;
+};
+
+// The scaled value rounded to the nearest whole number; none when it lies
+// within 1e-6 of a tie, which only the exact value decides. A value that
+// rounds up to 1000000 is 100000 of the next decade.
+std::optional<SixDigits> RoundToSixDigits(Scaled s)
+{
+    const double whole = std::floor(s.value);
+    const double fraction = s.value - whole;
     if (std::fabs(fraction - 0.5) < 1e-6) {
-        return nullptr;  // a tie or nearly: the exact value decides
+        return std::nullopt;
     }
     auto digits = static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1u : 0u);
+    SixDigits d{};
+    d.exponent = s.exponent;
     if (digits == 1000000u) {
         digits = 100000u;
-        ++e;
+        ++d.exponent;
     }
-    char d[6];
     for (int k = 5; k >= 0; --k) {
-        d[k] = static_cast<char>('0' + digits % 10u);
+        d.digit[k] = static_cast<char>('0' + digits % 10u);
         digits /= 10u;
     }
-    int last = 5;  // trailing zeros are not written
-    while (last > 0 && d[last] == '0') {
-        --last;
+    d.last = 5;
+    while (d.last > 0 && d.digit[d.last] == '0') {
+        --d.last;
     }
-    if (e < -4 || e >= 6) {
-        *out++ = d[0];
-        if (last > 0) {
-            *out++ = '.';
-            for (int k = 1; k <= last; ++k) {
-                *out++ = d[k];
-            }
-        }
-        *out++ = 'e';
-        *out++ = e < 0 ? '-' : '+';
-        const int x = e < 0 ? -e : e;
-        *out++ = static_cast<char>('0' + x / 10);
-        *out++ = static_cast<char>('0' + x % 10);
-        return out;
-    }
-    if (e < 0) {
-        *out++ = '0';
-        *out++ = '.';
-        for (int k = -1; k > e; --k) {
-            *out++ = '0';
-        }
-        for (int k = 0; k <= last; ++k) {
-            *out++ = d[k];
-        }
-        return out;
-    }
-    for (int k = 0; k <= e; ++k) {
-        *out++ = d[k];
-    }
-    if (last > e) {
-        *out++ = '.';
-        for (int k = e + 1; k <= last; ++k) {
-            *out++ = d[k];
-        }
+    return d;
+}
+
+char* WriteDigits(char* out, const SixDigits& d, int first, int last)
+{
+    for (int k = first; k <= last; ++k) {
+        *out++ = d.digit[k];
     }
     return out;
+}
+
+// "%g" below 1e-4 and from 1e6: "1.23457e+06", "1e-05"; a float's exponent
+// has two digits.
+char* WriteExponentForm(char* out, const SixDigits& d)
+{
+    *out++ = d.digit[0];
+    if (d.last > 0) {
+        *out++ = '.';
+        out = WriteDigits(out, d, 1, d.last);
+    }
+    const int e = d.exponent;
+    *out++ = 'e';
+    *out++ = e < 0 ? '-' : '+';
+    const int x = e < 0 ? -e : e;
+    *out++ = static_cast<char>('0' + x / 10);
+    *out++ = static_cast<char>('0' + x % 10);
+    return out;
+}
+
+// From 1e-4 to below 1: "0.000123457".
+char* WriteBelowOne(char* out, const SixDigits& d)
+{
+    *out++ = '0';
+    *out++ = '.';
+    for (int k = -1; k > d.exponent; --k) {
+        *out++ = '0';
+    }
+    return WriteDigits(out, d, 0, d.last);
+}
+
+// From 1 to below 1e6: "123457", "2.5".
+char* WriteFromOne(char* out, const SixDigits& d)
+{
+    out = WriteDigits(out, d, 0, d.exponent);
+    if (d.last > d.exponent) {
+        *out++ = '.';
+        out = WriteDigits(out, d, d.exponent + 1, d.last);
+    }
+    return out;
+}
+
+// The digits of a finite, non-zero |value| rounded to six significant
+// digits, as "%g" writes them, into `out`; nullptr when the double estimate
+// lies too near a rounding boundary to decide (then the exact conversion
+// must do).
+char* FormatSixDigits(char* out, double a)
+{
+    const std::optional<Scaled> scaled = ScaleToSixDigits(a);
+    if (!scaled) {
+        return nullptr;
+    }
+    const std::optional<SixDigits> digits = RoundToSixDigits(*scaled);
+    if (!digits) {
+        return nullptr;
+    }
+    const int e = digits->exponent;
+    if (e < -4 || e >= 6) {
+        return WriteExponentForm(out, *digits);
+    }
+    return e < 0 ? WriteBelowOne(out, *digits) : WriteFromOne(out, *digits);
 }
 
 }  // namespace
@@ -318,17 +372,47 @@ bool ResultFile::CloseDescriptor()
     return true;
 }
 
+namespace {
+
+// A file that a rename replaces is freed when the last reference to it goes:
+// its pages in memory dropped and its blocks released, several milliseconds
+// for a file of some megabytes, all on the thread that renames. Holding a
+// reference across the rename (an O_PATH descriptor needs no permission) and
+// letting it go on a thread of its own leaves that work off the run's path.
+int HoldReplaced(const std::filesystem::path& target)
+{
+    return ::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+}
+
+void ReleaseLater(int held)
+{
+    if (held < 0) {
+        return;
+    }
+    try {
+        std::thread([held] { ::close(held); }).detach();
+    } catch (const std::system_error&) {
+        ::close(held);  // no thread to be had: free it here
+    }
+}
+
+}  // namespace
+
 void ResultFile::Commit()
 {
     if (m_writing.empty()) {
         return;
     }
     if (CloseDescriptor() && m_problem.empty() && !m_inPlace) {
-        if (::rename(m_writing.c_str(), m_target.c_str()) == 0) {
+        const int replaced = HoldReplaced(m_target);
+        const bool renamed = ::rename(m_writing.c_str(), m_target.c_str()) == 0;
+        const int error = errno;
+        ReleaseLater(replaced);
+        if (renamed) {
             m_writing.clear();
             return;
         }
-        Fail(errno);
+        Fail(error);
     }
     Discard();
 }

@@ -213,6 +213,47 @@ constexpr double kSliceSeconds = 0.25;
 // table's cells of the slice.
 using SliceTables = std::array<std::span<float>, 3>;
 
+// The centre's demagnetizing factor N and the working point on the
+// material's curve it gives, stored with the tables; false without a centre
+// value or a working point, and then nothing is written: N, Hd and Md keep
+// the last complete run's values.
+bool TakeWorkingPoint(TableRun& run, float centre)
+{
+    if (std::isnan(centre)) {
+        return false;
+    }
+    const float N = std::fabs(centre);
+    const float s = std::tan(std::atan(1.0f / N));
+    const OperatingPoint op = FindWorkingPoint(run.material, s);
+    if (!op.found) {
+        return false;
+    }
+    run.tables.N = N;
+    run.tables.Hd = op.H;
+    run.tables.Md = op.M;
+    return true;
+}
+
+void FillAxis(TableValues& axis, Range range, std::int64_t n)
+{
+    for (std::int32_t i = 0; i < n; ++i) {
+        axis[static_cast<std::size_t>(i)] = GridValue(range.beg, range.step, i);
+    }
+}
+
+// The grid's slices, as long as kSliceSeconds allows: what a point costs is
+// timed on one in the middle of the grid (evaluated again with its slice, to
+// the same bits).
+template <class Evaluate>
+GridSlices SliceByTime(std::size_t n1, std::size_t n2, unsigned threads, const Evaluate& evaluate)
+{
+    const auto sampleStart = std::chrono::steady_clock::now();
+    evaluate(Slice{n1 / 2, n2 / 2, 1});
+    const double pointSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sampleStart).count();
+    const double rowsInTime = kSliceSeconds / std::max(pointSeconds, 1e-9);
+    return GridSlices(n1, n2, threads, static_cast<std::size_t>(std::clamp(rowsInTime, 1.0, 1e9)));
+}
+
 // The steps every driver shares. `centre` is the component N is taken from
 // (NaN: no value); `column(u, v, out)` evaluates the kernel at the points
 // (u, v[k]) and stores their components in out[0][k], out[1][k] (and
@@ -227,28 +268,11 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
     if (!AllocatedFor(t, n1, n2, tableCount)) {
         return false;  // the run did not allocate for this grid
     }
-    if (std::isnan(centre)) {
+    if (!TakeWorkingPoint(run, centre)) {
         return false;
     }
-
-    // Without a working point on the curve nothing is written: N, Hd and Md
-    // keep the last complete run's values.
-    const float N = std::fabs(centre);
-    const float s = std::tan(std::atan(1.0f / N));
-    const OperatingPoint op = FindWorkingPoint(run.material, s);
-    if (!op.found) {
-        return false;
-    }
-    t.N = N;
-    t.Hd = op.H;
-    t.Md = op.M;
-
-    for (std::int32_t i = 0; i < n1; ++i) {
-        t.pAxis1[static_cast<std::size_t>(i)] = GridValue(axis1.beg, axis1.step, i);
-    }
-    for (std::int32_t j = 0; j < n2; ++j) {
-        t.pAxis2[static_cast<std::size_t>(j)] = GridValue(axis2.beg, axis2.step, j);
-    }
+    FillAxis(t.pAxis1, axis1, n1);
+    FillAxis(t.pAxis2, axis2, n2);
     const auto stride = static_cast<std::size_t>(t.nAlloc2);
     float* tables[3] = {t.pHrData.data(), t.pHzData.data(), tableCount == 3 ? t.pHfiData.data() : nullptr};
     const auto evaluate = [&](const Slice& slice) {
@@ -258,14 +282,8 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
         }
         column(t.pAxis1[slice.column], std::span<const float>(t.pAxis2.data() + slice.first, slice.count), out);
     };
-    // What a point costs, from one in the middle of the grid (evaluated again
-    // with its slice, to the same bits), bounds the slices' length.
-    const auto sampleStart = std::chrono::steady_clock::now();
-    evaluate(Slice{static_cast<std::size_t>(n1) / 2, static_cast<std::size_t>(n2) / 2, 1});
-    const double pointSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sampleStart).count();
-    const double rowsInTime = kSliceSeconds / std::max(pointSeconds, 1e-9);
-    const GridSlices slices(static_cast<std::size_t>(n1), static_cast<std::size_t>(n2), run.threads,
-                            static_cast<std::size_t>(std::clamp(rowsInTime, 1.0, 1e9)));
+    const GridSlices slices =
+        SliceByTime(static_cast<std::size_t>(n1), static_cast<std::size_t>(n2), run.threads, evaluate);
     // A slice counts its points as done; once a stop is requested the slices
     // under way are given up within a sample of their kernels, and those not
     // yet begun are skipped.
