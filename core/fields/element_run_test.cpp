@@ -1114,6 +1114,48 @@ TEST_F(ElementRunTest, ALargePlateIsTheSameOnOneThreadAndOnMany)
     }
 }
 
+// The column forms of the rings and the segment share a column's faces among
+// its points; the columns left over after the threads' last whole round are
+// cut in slices, one a thread (33 columns: one left over on 8 threads, 0 on
+// 3; 14 columns: 2 left over on 3 threads). Rows symmetric about z = 0, so
+// that the points of a cut column share faces across the cut.
+TEST_F(ElementRunTest, ColumnFormsAreTheSameOnOneThreadAndOnMany)
+{
+    struct Case {
+        int type;
+        ElementParams p;
+    };
+    const auto grid = [](ElementParams p, float rBeg) {
+        p.r_beg = rBeg;
+        p.r_end = 8.0f;
+        p.step_r = 0.25f;
+        p.z_beg = -2.0f;
+        p.z_end = 2.0f;
+        p.step_z = 0.5f;
+        return p;
+    };
+    const Case cases[] = {{1, grid(Ring(4, 10, 4), 0.0f)},  {2, grid(Ring(4, 10, 4), 0.0f)},
+                          {3, grid(Ring(4, 10, 4), 0.0f)},  {5, grid(Segment(), 0.0f)},
+                          {1, grid(Ring(4, 10, 4), 4.75f)}, {5, grid(Segment(), 4.75f)}};
+    for (const Case& c : cases) {
+        const fs::path serialDir = MakeDirectory("serial");
+        ASSERT_TRUE(Run(c.type, c.p, 12, 1, serialDir).complete());
+        const FieldTableSet serial = m_tables;
+        for (const unsigned threads : {3u, 8u}) {
+            const std::string what = "type " + std::to_string(c.type) + ", " + std::to_string(serial.nAxis1) +
+                                     " columns, " + std::to_string(threads) + " threads";
+            const fs::path dir = MakeDirectory("threads" + std::to_string(threads));
+            ASSERT_TRUE(Run(c.type, c.p, 12, threads, dir).complete());
+            EXPECT_TRUE(SameBits(serial.pHrData, m_tables.pHrData)) << what;
+            EXPECT_TRUE(SameBits(serial.pHzData, m_tables.pHzData)) << what;
+            EXPECT_TRUE(SameBits(serial.pHfiData, m_tables.pHfiData)) << what;
+            for (const char* name : kFiles) {
+                EXPECT_EQ(File(name, serialDir), File(name, dir)) << name << ", " << what;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, EveryType, ::testing::Values(1, 2, 3, 4, 5, 6),
                          [](const auto& info) { return "Type" + std::to_string(info.param); });
 

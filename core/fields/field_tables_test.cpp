@@ -432,6 +432,30 @@ TEST(ParallelForTest, AnExceptionStopsTheLoopAndReachesTheCaller)
     }
 }
 
+// Two indices known to take long: without the hint the calling thread would
+// run the first alone, learn what it costs, and be left with one index, not
+// worth a thread. Told, it shares at once: the second index begins while the
+// first is under way (the first waits for it, bounded, so a fault fails).
+TEST(ParallelForTest, IndicesKnownToTakeLongAreSharedAtOnce)
+{
+    std::atomic<int> begun{0};
+    std::atomic<bool> overlapped{false};
+    ParallelFor(
+        2, 2,
+        [&](std::size_t) {
+            if (begun.fetch_add(1) == 0) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (begun.load() < 2 && std::chrono::steady_clock::now() < until) {
+                    std::this_thread::yield();
+                }
+                overlapped = begun.load() == 2;
+            }
+        },
+        nullptr, 1, std::chrono::milliseconds(50));
+    EXPECT_TRUE(overlapped.load());
+    EXPECT_EQ(begun.load(), 2);
+}
+
 TEST(ParallelForTest, DefaultThreadCountIsAtLeastOne)
 {
     EXPECT_GE(DefaultThreadCount(), 1u);

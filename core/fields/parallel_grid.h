@@ -138,14 +138,13 @@ struct SharingPlan {
     std::size_t chunk;  // indices handed out at a time
 };
 
-// From the time an index took alone: the rest is shared only when there are
+// From the time an index takes (seconds): the rest is shared only when there are
 // threads and it would take the calling thread kWorthSharing or more; chunks
 // take about kChunkTime, but are no larger than an eighth of a thread's
 // share, so that the threads end together, and hold one index at least.
-inline SharingPlan PlanSharing(std::size_t count, const AlonePhase& alone, unsigned threads)
+inline SharingPlan PlanSharing(std::size_t count, std::size_t done, double perIndex, unsigned threads)
 {
-    const std::size_t left = count - alone.done;
-    const double perIndex = std::chrono::duration<double>(alone.elapsed).count() / static_cast<double>(alone.done);
+    const std::size_t left = count - done;
     const double chunkIndices = std::chrono::duration<double>(kChunkTime).count() / perIndex;
     const bool share =
         threads > 1 && perIndex * static_cast<double>(left) >= std::chrono::duration<double>(kWorthSharing).count();
@@ -220,17 +219,27 @@ void RunInChunks(std::size_t next, std::size_t count, unsigned threads, SharingP
 // done, and once a stop is requested no further index is begun: ParallelFor
 // returns when the calls under way have. A call that throws stops the loop in
 // the same way; ParallelFor then throws the first exception.
+//
+// A caller that knows what an index costs says so in `perIndex`. When that is
+// more than the alone phase lasts, the work is planned at once: alone, the
+// other threads would wait for the whole of a first index to learn what the
+// caller knew.
 template <class Body>
 void ParallelFor(std::size_t count, unsigned threads, const Body& body, RunControl* control = nullptr,
-                 std::uint64_t unitsPerIndex = 1)
+                 std::uint64_t unitsPerIndex = 1, std::chrono::duration<double> perIndex = {})
 {
     namespace d = parallel_detail;
     const d::IndexCalls<Body> calls(body, control, unitsPerIndex);
+    if (perIndex > d::kAlone) {
+        d::RunInChunks(0, count, threads, d::PlanSharing(count, 0, perIndex.count(), threads), calls);
+        return;
+    }
     const d::AlonePhase alone = d::RunAlone(count, calls);
     if (alone.stopped || alone.done == count) {
         return;
     }
-    d::RunInChunks(alone.done, count, threads, d::PlanSharing(count, alone, threads), calls);
+    const double learnt = std::chrono::duration<double>(alone.elapsed).count() / static_cast<double>(alone.done);
+    d::RunInChunks(alone.done, count, threads, d::PlanSharing(count, alone.done, learnt, threads), calls);
 }
 
 }  // namespace korvex

@@ -172,7 +172,10 @@ struct Slice {
 // The grid cut into slices: whole columns when there are enough of them to
 // keep every thread busy to the end, else every column in equal slices; and
 // no slice longer than maxRows, so that a stop or a report never waits long
-// for a slice under way.
+// for a slice under way. Whole columns are handed out in rounds of one a
+// thread; the columns left over after the last whole round are cut in one
+// slice a thread, so that the threads end together instead of all but a few
+// waiting for the last columns.
 class GridSlices {
 public:
     GridSlices(std::size_t columns, std::size_t rows, unsigned threads, std::size_t maxRows) : m_rows(rows)
@@ -182,23 +185,43 @@ public:
         const std::size_t forThreads = (wanted + columns - 1) / columns;
         const std::size_t forTime = (rows + maxRows - 1) / std::max<std::size_t>(maxRows, 1);
         m_perColumn = std::min(rows, std::max<std::size_t>({1, forThreads, forTime}));
-        m_count = columns * m_perColumn;
+        m_evenColumns = columns;
+        m_lastPerColumn = m_perColumn;
+        if (m_perColumn == 1 && threads > 1) {
+            m_evenColumns = columns - columns % threads;
+            m_lastPerColumn = std::min<std::size_t>(rows, threads);
+        }
+        m_count = m_evenColumns * m_perColumn + (columns - m_evenColumns) * m_lastPerColumn;
     }
 
     [[nodiscard]] std::size_t count() const { return m_count; }
 
     [[nodiscard]] Slice operator[](std::size_t index) const
     {
-        const std::size_t column = index / m_perColumn;
-        const std::size_t part = index % m_perColumn;
-        const std::size_t first = m_rows * part / m_perColumn;
-        const std::size_t end = m_rows * (part + 1) / m_perColumn;
+        const std::size_t even = m_evenColumns * m_perColumn;
+        if (index < even) {
+            return Part(index / m_perColumn, index % m_perColumn, m_perColumn);
+        }
+        const std::size_t k = index - even;
+        return Part(m_evenColumns + k / m_lastPerColumn, k % m_lastPerColumn, m_lastPerColumn);
+    }
+
+    // The rows of the first columns' slices: what a slice costs, by the cost
+    // of a point.
+    [[nodiscard]] std::size_t rowsPerSlice() const { return (m_rows + m_perColumn - 1) / m_perColumn; }
+
+private:
+    [[nodiscard]] Slice Part(std::size_t column, std::size_t part, std::size_t parts) const
+    {
+        const std::size_t first = m_rows * part / parts;
+        const std::size_t end = m_rows * (part + 1) / parts;
         return {column, first, end - first};
     }
 
-private:
     std::size_t m_rows;
     std::size_t m_perColumn;
+    std::size_t m_evenColumns;    // columns cut in m_perColumn slices each
+    std::size_t m_lastPerColumn;  // the slices of each of the other columns
     std::size_t m_count;
 };
 
@@ -245,11 +268,11 @@ void FillAxis(TableValues& axis, Range range, std::int64_t n)
 // timed on one in the middle of the grid (evaluated again with its slice, to
 // the same bits).
 template <class Evaluate>
-GridSlices SliceByTime(std::size_t n1, std::size_t n2, unsigned threads, const Evaluate& evaluate)
+GridSlices SliceByTime(std::size_t n1, std::size_t n2, unsigned threads, const Evaluate& evaluate, double& pointSeconds)
 {
     const auto sampleStart = std::chrono::steady_clock::now();
     evaluate(Slice{n1 / 2, n2 / 2, 1});
-    const double pointSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sampleStart).count();
+    pointSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sampleStart).count();
     const double rowsInTime = kSliceSeconds / std::max(pointSeconds, 1e-9);
     return GridSlices(n1, n2, threads, static_cast<std::size_t>(std::clamp(rowsInTime, 1.0, 1e9)));
 }
@@ -282,19 +305,23 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
         }
         column(t.pAxis1[slice.column], std::span<const float>(t.pAxis2.data() + slice.first, slice.count), out);
     };
+    double pointSeconds = 0.0;
     const GridSlices slices =
-        SliceByTime(static_cast<std::size_t>(n1), static_cast<std::size_t>(n2), run.threads, evaluate);
+        SliceByTime(static_cast<std::size_t>(n1), static_cast<std::size_t>(n2), run.threads, evaluate, pointSeconds);
     // A slice counts its points as done; once a stop is requested the slices
     // under way are given up within a sample of their kernels, and those not
-    // yet begun are skipped.
-    ParallelFor(slices.count(), run.threads, [&](std::size_t index) {
-        if (run.control.StopRequested()) {
-            return;
-        }
-        const Slice slice = slices[index];
-        evaluate(slice);
-        run.control.AddDone(slice.count);
-    });
+    // yet begun are skipped. What a slice costs is known from the point timed.
+    ParallelFor(
+        slices.count(), run.threads,
+        [&](std::size_t index) {
+            if (run.control.StopRequested()) {
+                return;
+            }
+            const Slice slice = slices[index];
+            evaluate(slice);
+            run.control.AddDone(slice.count);
+        },
+        nullptr, 1, std::chrono::duration<double>(pointSeconds * static_cast<double>(slices.rowsPerSlice())));
 
     const auto c1 = static_cast<std::int32_t>(n1);
     const auto c2 = static_cast<std::int32_t>(n2);
