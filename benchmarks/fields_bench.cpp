@@ -462,3 +462,69 @@ BENCHMARK(BM_PlateFiles1001)
     ->UseRealTime();
 
 }  // namespace
+
+// ----------------------------------------------------------------------------
+// How soon a cancelled run returns: BM_StopToReturn/case:K times the moment
+// the progress callback asks to stop (its second report, a few milliseconds
+// into the run) to the moment CalculateFieldTables returns. Case 0 is the
+// axial ring on 201 x 201 (201 long slices), 1 the segment over the full
+// circle on 201 x 201, 2 the trapezoid on X1 -1000 ... 1000 in steps of
+// 0.001 (2 000 001 x 41 points: millions of short slices).
+
+namespace {
+
+korvex::ElementParams StopCase(int which)
+{
+    constexpr int kAxial = 1;
+    constexpr int kSegment = 5;
+    constexpr int kTrapezoid = 6;
+    if (which == 0) {
+        return GridParams(kAxial, 201);
+    }
+    if (which == 1) {
+        korvex::ElementParams p = GridParams(kSegment, 201);
+        p.fi_c = 6.2831855f;
+        return p;
+    }
+    korvex::ElementParams p = RunParams(kTrapezoid);
+    p.X1_beg = -1000.0f;
+    p.X1_end = 1000.0f;
+    p.step_X1 = 0.001f;
+    p.Y1_beg = -20.0f;
+    p.Y1_end = 20.0f;
+    p.step_Y1 = 1.0f;
+    return p;
+}
+
+void BM_StopToReturn(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto which = static_cast<int>(state.range(0));
+    const int type = which == 0 ? 1 : which == 1 ? 5 : 6;
+    const korvex::ElementParams p = StopCase(which);
+    korvex::MaterialCatalogue catalogue;
+    catalogue.LoadBuiltinMaterials();
+    korvex::MaterialRecord record;
+    korvex::FieldTableSet tables;
+    const ScratchDirectory dir;
+    for (auto _ : state) {
+        korvex::ElementRunOptions options;
+        options.directory = dir.path();
+        options.progressInterval = std::chrono::milliseconds(5);
+        int reports = 0;
+        Clock::time_point asked{};
+        options.progress = [&](const korvex::ElementRunProgress&) {
+            if (++reports < 2) {
+                return true;
+            }
+            asked = Clock::now();
+            return false;
+        };
+        korvex::CalculateFieldTables(korvex::ElementTypeOfCode(type), p, 0, catalogue, record, tables, options);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - asked).count());
+    }
+}
+
+BENCHMARK(BM_StopToReturn)->ArgName("case")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace

@@ -308,20 +308,19 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
     double pointSeconds = 0.0;
     const GridSlices slices =
         SliceByTime(static_cast<std::size_t>(n1), static_cast<std::size_t>(n2), run.threads, evaluate, pointSeconds);
-    // A slice counts its points as done; once a stop is requested the slices
-    // under way are given up within a sample of their kernels, and those not
-    // yet begun are skipped. What a slice costs is known from the point timed.
+    // A slice counts its points as done (the loop itself counts nothing);
+    // once a stop is requested the slices under way are given up within a
+    // sample of their kernels, and the loop begins no other: a grid of
+    // millions of slices is not walked to its end. What a slice costs is
+    // known from the point timed.
     ParallelFor(
         slices.count(), run.threads,
         [&](std::size_t index) {
-            if (run.control.StopRequested()) {
-                return;
-            }
             const Slice slice = slices[index];
             evaluate(slice);
             run.control.AddDone(slice.count);
         },
-        nullptr, 1, std::chrono::duration<double>(pointSeconds * static_cast<double>(slices.rowsPerSlice())));
+        &run.control, 0, std::chrono::duration<double>(pointSeconds * static_cast<double>(slices.rowsPerSlice())));
 
     const auto c1 = static_cast<std::int32_t>(n1);
     const auto c2 = static_cast<std::int32_t>(n2);
