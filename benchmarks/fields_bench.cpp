@@ -96,6 +96,17 @@ KORVEX_KERNEL_BENCHMARKS(BM_Trapezoid, ComputeTrapezoidField);
 
 namespace {
 
+// The built-in grades, loaded once for all benchmarks.
+const korvex::MaterialCatalogue& BuiltinCatalogue()
+{
+    static const korvex::MaterialCatalogue catalogue = [] {
+        korvex::MaterialCatalogue c;
+        c.LoadBuiltinMaterials();
+        return c;
+    }();
+    return catalogue;
+}
+
 korvex::ElementParams RunParams(int type)
 {
     korvex::ElementParams p;
@@ -177,8 +188,7 @@ private:
 void BM_RunLiteral(benchmark::State& state)
 {
     const int type = static_cast<int>(state.range(0));
-    korvex::MaterialCatalogue catalogue;
-    catalogue.LoadBuiltinMaterials();
+    const korvex::MaterialCatalogue& catalogue = BuiltinCatalogue();
     korvex::MaterialRecord record;
     catalogue.GetMaterialParams(0, record);
     korvex::FieldTableSet tables;
@@ -193,8 +203,7 @@ void BM_RunLiteral(benchmark::State& state)
 void BM_Run(benchmark::State& state)
 {
     const int type = static_cast<int>(state.range(0));
-    korvex::MaterialCatalogue catalogue;
-    catalogue.LoadBuiltinMaterials();
+    const korvex::MaterialCatalogue& catalogue = BuiltinCatalogue();
     korvex::MaterialRecord record;
     korvex::FieldTableSet tables;
     const ScratchDirectory dir;
@@ -275,8 +284,7 @@ double LiteralSeconds(int type, int n, const korvex::ElementParams& p)
     if (const auto found = measured.find(key); found != measured.end()) {
         return found->second;
     }
-    korvex::MaterialCatalogue catalogue;
-    catalogue.LoadBuiltinMaterials();
+    const korvex::MaterialCatalogue& catalogue = BuiltinCatalogue();
     korvex::MaterialRecord record;
     catalogue.GetMaterialParams(0, record);
     korvex::FieldTableSet tables;
@@ -297,8 +305,7 @@ double LiteralSeconds(int type, int n, const korvex::ElementParams& p)
 // One element calculation of `type` with `p`, an n x n grid, on `threads`.
 void TimeGrid(benchmark::State& state, int type, int n, const korvex::ElementParams& p, unsigned threads)
 {
-    korvex::MaterialCatalogue catalogue;
-    catalogue.LoadBuiltinMaterials();
+    const korvex::MaterialCatalogue& catalogue = BuiltinCatalogue();
     korvex::MaterialRecord record;
     korvex::FieldTableSet tables;
     const ScratchDirectory dir;
@@ -502,8 +509,7 @@ void BM_StopToReturn(benchmark::State& state)
     const auto which = static_cast<int>(state.range(0));
     const int type = which == 0 ? 1 : which == 1 ? 5 : 6;
     const korvex::ElementParams p = StopCase(which);
-    korvex::MaterialCatalogue catalogue;
-    catalogue.LoadBuiltinMaterials();
+    const korvex::MaterialCatalogue& catalogue = BuiltinCatalogue();
     korvex::MaterialRecord record;
     korvex::FieldTableSet tables;
     const ScratchDirectory dir;

@@ -1,6 +1,7 @@
 #include "korvex64/etype1_dlg.h"
 
 #include "core/fields/element_run.h"
+#include "core/fields/file_size_limit_test_util.h"
 #include "dialogkit/resources.h"
 #include "korvex64/element_input.h"
 #include "korvex64/element_test_util.h"
@@ -14,12 +15,9 @@
 #include <QRegularExpression>
 #include <QWindow>
 
-#include <sys/resource.h>
-
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <csignal>
 #include <memory>
 #include <vector>
 #include <ostream>
@@ -27,6 +25,8 @@
 
 namespace korvex64 {
 namespace {
+
+using korvex::testing_util::FileSizeLimit;
 
 using test::AxialRing;
 
@@ -645,36 +645,6 @@ TEST_F(ElementWindowsTest, AShortRunShowsNoProgressWindow)
     ASSERT_TRUE(WaitForTable(dlg));
     EXPECT_EQ(watcher.count(), 0);
 }
-
-// Files of at most `bytes` for this process while it lives, with SIGXFSZ
-// ignored: a write past the limit fails as one on a disk that has filled up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_saved = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_active = m_saved && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        if (m_saved) {
-            ::setrlimit(RLIMIT_FSIZE, &m_old);
-        }
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    [[nodiscard]] bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    bool m_saved = false;
-    bool m_active = false;
-    void (*m_oldHandler)(int) = SIG_DFL;
-};
 
 TEST_F(ElementWindowsTest, ADiskFullPartWayKeepsTheOldFilesAndIsReported)
 {

@@ -1,6 +1,7 @@
 #include "core/fields/element_run.h"
 
 #include "core/fields/field_kernels.h"
+#include "core/fields/file_size_limit_test_util.h"
 #include "core/fields/literal_kernels.h"
 #include "core/fields/literal_tables.h"
 #include "core/fields/result_files.h"
@@ -13,7 +14,6 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,12 +29,11 @@
 #include <thread>
 #include <vector>
 
-#include <sys/resource.h>
-
 namespace korvex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_util::FileSizeLimit;
 
 constexpr const char* kFiles[] = {"Hr.xls", "Hz.xls", "H_fi.xls"};
 
@@ -766,38 +765,6 @@ TEST_F(ElementRunTest, WithoutDirectoryTheFilesGoToTheCurrentDirectory)
 }
 
 // ------------------------------------------------------------ progress, cancel, full disks
-
-// Files of at most `bytes` for this process while it lives, with SIGXFSZ
-// ignored: a write past the limit fails with "File too large", as one on a
-// disk that has filled up fails with "No space left on device".
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_saved = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_active = m_saved && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        if (m_saved) {
-            ::setrlimit(RLIMIT_FSIZE, &m_old);
-        }
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    [[nodiscard]] bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    bool m_saved = false;
-    bool m_active = false;
-    void (*m_oldHandler)(int) = SIG_DFL;
-};
 
 // A segment around the whole circle on a 201 x 201 grid: minutes of work,
 // far more than any test waits for.

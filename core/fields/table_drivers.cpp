@@ -178,7 +178,9 @@ struct Slice {
 // waiting for the last columns.
 class GridSlices {
 public:
-    GridSlices(std::size_t columns, std::size_t rows, unsigned threads, std::size_t maxRows) : m_rows(rows)
+    // `pointSeconds`: what a point was timed to cost.
+    GridSlices(std::size_t columns, std::size_t rows, unsigned threads, std::size_t maxRows, double pointSeconds)
+        : m_rows(rows)
     {
         constexpr std::size_t kSlicesPerThread = 4;
         const std::size_t wanted = threads > 1 ? kSlicesPerThread * threads : 1;
@@ -192,6 +194,7 @@ public:
             m_lastPerColumn = std::min<std::size_t>(rows, threads);
         }
         m_count = m_evenColumns * m_perColumn + (columns - m_evenColumns) * m_lastPerColumn;
+        m_sliceSeconds = pointSeconds * static_cast<double>((rows + m_perColumn - 1) / m_perColumn);
     }
 
     [[nodiscard]] std::size_t count() const { return m_count; }
@@ -206,9 +209,11 @@ public:
         return Part(m_evenColumns + k / m_lastPerColumn, k % m_lastPerColumn, m_lastPerColumn);
     }
 
-    // The rows of the first columns' slices: what a slice costs, by the cost
-    // of a point.
-    [[nodiscard]] std::size_t rowsPerSlice() const { return (m_rows + m_perColumn - 1) / m_perColumn; }
+    // What a slice of the first columns is expected to cost.
+    [[nodiscard]] std::chrono::duration<double> sliceSeconds() const
+    {
+        return std::chrono::duration<double>(m_sliceSeconds);
+    }
 
 private:
     [[nodiscard]] Slice Part(std::size_t column, std::size_t part, std::size_t parts) const
@@ -223,6 +228,7 @@ private:
     std::size_t m_evenColumns;    // columns cut in m_perColumn slices each
     std::size_t m_lastPerColumn;  // the slices of each of the other columns
     std::size_t m_count;
+    double m_sliceSeconds;
 };
 
 // A slice of the grid takes about this long at most, timed by one point on
@@ -268,13 +274,13 @@ void FillAxis(TableValues& axis, Range range, std::int64_t n)
 // timed on one in the middle of the grid (evaluated again with its slice, to
 // the same bits).
 template <class Evaluate>
-GridSlices SliceByTime(std::size_t n1, std::size_t n2, unsigned threads, const Evaluate& evaluate, double& pointSeconds)
+GridSlices SliceByTime(std::size_t n1, std::size_t n2, unsigned threads, const Evaluate& evaluate)
 {
     const auto sampleStart = std::chrono::steady_clock::now();
     evaluate(Slice{n1 / 2, n2 / 2, 1});
-    pointSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sampleStart).count();
+    const double pointSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sampleStart).count();
     const double rowsInTime = kSliceSeconds / std::max(pointSeconds, 1e-9);
-    return GridSlices(n1, n2, threads, static_cast<std::size_t>(std::clamp(rowsInTime, 1.0, 1e9)));
+    return GridSlices(n1, n2, threads, static_cast<std::size_t>(std::clamp(rowsInTime, 1.0, 1e9)), pointSeconds);
 }
 
 // The steps every driver shares. `centre` is the component N is taken from
@@ -305,9 +311,8 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
         }
         column(t.pAxis1[slice.column], std::span<const float>(t.pAxis2.data() + slice.first, slice.count), out);
     };
-    double pointSeconds = 0.0;
     const GridSlices slices =
-        SliceByTime(static_cast<std::size_t>(n1), static_cast<std::size_t>(n2), run.threads, evaluate, pointSeconds);
+        SliceByTime(static_cast<std::size_t>(n1), static_cast<std::size_t>(n2), run.threads, evaluate);
     // A slice counts its points as done (the loop itself counts nothing);
     // once a stop is requested the slices under way are given up within a
     // sample of their kernels, and the loop begins no other: a grid of
@@ -320,7 +325,7 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
             evaluate(slice);
             run.control.AddDone(slice.count);
         },
-        &run.control, 0, std::chrono::duration<double>(pointSeconds * static_cast<double>(slices.rowsPerSlice())));
+        &run.control, 0, slices.sliceSeconds());
 
     const auto c1 = static_cast<std::int32_t>(n1);
     const auto c2 = static_cast<std::int32_t>(n2);
