@@ -116,7 +116,7 @@ std::array<ResultBox, korvex::kAssemblyResultPlaces> ResultBoxes(AssemblyType ty
     const korvex::AssemblyTypeDescription& description = korvex::Describe(type);
     std::array<ResultBox, korvex::kAssemblyResultPlaces> boxes;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        float AssemblyResults::*const value = description.shown[i];
+        float AssemblyResults::*const value = description.shown[i].field;
         boxes[i] = {kResultBoxes[i], kResultCaptions[i], value != nullptr ? CaptionOf(value) : QString(), value};
     }
     return boxes;

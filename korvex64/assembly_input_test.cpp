@@ -59,8 +59,8 @@ TEST(AssemblyRunText, OnlyAScanWithoutACrossingSaysSo)
 {
     using korvex::AssemblyRunOutcome;
     EXPECT_EQ(AssemblyRunText(AssemblyRunOutcome::NoCrossing), TextId::NoOperatingPoint);
-    for (const AssemblyRunOutcome outcome :
-         {AssemblyRunOutcome::NoWorkingPoint, AssemblyRunOutcome::NotFinite, AssemblyRunOutcome::Refused}) {
+    for (const AssemblyRunOutcome outcome : {AssemblyRunOutcome::NoWorkingPoint, AssemblyRunOutcome::NotFinite,
+                                             AssemblyRunOutcome::OutsideMethod, AssemblyRunOutcome::Refused}) {
         EXPECT_EQ(AssemblyRunText(outcome), TextId::CantPerformCalculation);
     }
 }

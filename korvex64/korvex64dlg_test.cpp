@@ -194,6 +194,21 @@ TEST_F(MainWindowTest, HelpNamesTheRightClickFirstAndTheTablesAccuracy)
     EXPECT_TRUE(capture.messages().empty());
 }
 
+// The assemblies' topic names each rule a result must keep and says which
+// working points are kept all the same.
+TEST_F(MainWindowTest, HelpNamesTheRulesOfAnAssemblysResults)
+{
+    dlgkit::MessageCapture capture;
+    ASSERT_TRUE(dlgkit::HtmlHelp(main.get(), QStringLiteral("systems.htm")));
+    const QString systems = dlgkit::CurrentHelpWindow()->Browser()->toPlainText().simplified();
+    for (const char* fact : {"a result that contradicts the method itself", "so it is at least 1",
+                             "B_pm, H_pm, Bk, Hk and the gap induction", "so none of them is negative",
+                             "a little past Hc", "with B still \u2265 0"}) {
+        EXPECT_TRUE(systems.contains(QString::fromUtf8(fact))) << fact;
+    }
+    EXPECT_TRUE(capture.messages().empty());
+}
+
 TEST_F(MainWindowTest, MissingHelpFileGivesTheWarningAndChangesNothing)
 {
     dlgkit::MessageCapture capture;

@@ -143,6 +143,20 @@ TEST_F(RussianEditionTest, InsufficientDataAndTheDimensionDialogTitles)
     EXPECT_EQ(messages.messages().size(), 1u);
 }
 
+// Sizes the dialog accepts whose leakage coefficient would be -0.573: the
+// edition's own text for a calculation that gives nothing to show.
+TEST_F(RussianEditionTest, AResultOutsideTheMethodCannotBeCalculated)
+{
+    auto* dlg = ChooseAndOpen<CSType1Dlg>(OpenChooser<CMagnSystemsDlg>(), 9, 0);
+    ASSERT_NE(dlg, nullptr);
+    TypeInto(dlg, kSlotBoxes, {"0.1", "6", "6", "6", "2", "2", "0.3"});
+    QTest::mouseClick(dlg->GetDlgItem(dlgkit::kIdOk), Qt::LeftButton);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text, "Невозможно выполнить расчёт");
+    EXPECT_EQ(messages.messages()[0].icon, dlgkit::MessageIcon::Error);
+    EXPECT_FALSE(dlg->IsItemEnabled(IDC_GRAPH));
+}
+
 // The drawings of the dimension dialogs name their parts in Russian; their
 // symbols (d, D, H, delta ...) read as in the English edition.
 TEST_F(RussianEditionTest, DimensionDrawingsSpeakRussian)
@@ -347,6 +361,15 @@ TEST_F(RussianEditionTest, HelpFileHoldsEveryTopicInRussian)
     const QString tables = dlgkit::CurrentHelpWindow()->Browser()->toPlainText().simplified();
     for (const char* fact : {"Точность значений", "0,1\u20131 %", "r > D/2", "Hx и Hy", "0,01 рад"}) {
         EXPECT_TRUE(tables.contains(QString::fromUtf8(fact))) << fact;
+    }
+    // The assemblies' topic names the rules a result must keep, and the
+    // working points it keeps all the same.
+    ASSERT_TRUE(dlgkit::HtmlHelp(main.get(), QStringLiteral("systems.htm")));
+    const QString systems = dlgkit::CurrentHelpWindow()->Browser()->toPlainText().simplified();
+    for (const char* fact :
+         {"результат противоречит самому методу", "поэтому он не меньше 1", "B_pm, H_pm, Bk, Hk и индукция в зазоре",
+          "ни одна из этих величин не бывает отрицательной", "немного за Hc"}) {
+        EXPECT_TRUE(systems.contains(QString::fromUtf8(fact))) << fact;
     }
 }
 

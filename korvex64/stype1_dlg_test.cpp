@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace korvex64 {
@@ -296,6 +297,49 @@ TEST_F(AssemblyDialogTest, ALoadLineWithoutAWorkingPointCannotBeCalculated)
         EXPECT_EQ(messages.messages()[0].text, "Can't perform calculation");
         EXPECT_EQ(ResultTexts(dlg), std::vector<QString>(6));
         ExpectGraphOfTheLastSuccess(dlg, good);
+    }
+}
+
+// Sizes that pass every rule of the dialog but whose results no circuit can
+// have: type 9 with a leakage coefficient of -0.573 and 0.174, type 10 with
+// a negative induction in the magnet and the core.
+TEST_F(AssemblyDialogTest, ResultsThatContradictTheMethodCannotBeCalculated)
+{
+    struct Case {
+        int type;
+        int grade;
+        QStringList good;
+        QStringList refused;
+    };
+    for (const Case& c :
+         {Case{9, 0, {"1", "1", "1", "1", "1", "1", "1"}, {"0.1", "6", "6", "6", "2", "2", "0.3"}},
+          Case{9, 5, {"0.5", "1", "2", "1", "1", "1", "16"}, {"0.5", "1.00192261", "2", "96", "1", "1", "16"}},
+          Case{10,
+               5,
+               {"4", "2.2", "2", "0.5", "2.5", "6", "1", "2", "1"},
+               {"3", "1", "0.3", "0.05", "2", "3", "1", "0.3", "0.05"}}}) {
+        CSType1Dlg* dlg = Open(c.type, c.grade);
+        Enter(dlg, c.good);
+        messages.clear();
+        Calculate(dlg);
+        ASSERT_TRUE(messages.messages().empty()) << "type " << c.type;
+        const korvex::AssemblyResults good = dlg->Results();
+        const korvex::AssemblyParams goodParams = dlg->Params();
+        Graph(dlg);
+        ASSERT_NE(dlg->LastGraph(), nullptr);
+        const QImage goodGraph = dlg->LastGraph()->Picture().toImage();
+        Enter(dlg, c.refused);
+        Calculate(dlg);
+        ASSERT_EQ(messages.messages().size(), 1u) << "type " << c.type;
+        EXPECT_EQ(messages.messages()[0].text, "Can't perform calculation");
+        EXPECT_EQ(messages.messages()[0].icon, dlgkit::MessageIcon::Error);
+        EXPECT_EQ(ResultTexts(dlg), std::vector<QString>(6)) << "the last results belong to other sizes";
+        ExpectGraphOfTheLastSuccess(dlg, good);
+        EXPECT_EQ(std::memcmp(&dlg->Results(), &good, sizeof good), 0) << "type " << c.type;
+        EXPECT_EQ(std::memcmp(&dlg->Params(), &goodParams, sizeof goodParams), 0) << "type " << c.type;
+        Graph(dlg);
+        ASSERT_NE(dlg->LastGraph(), nullptr);
+        EXPECT_EQ(dlg->LastGraph()->Picture().toImage(), goodGraph) << "type " << c.type;
     }
 }
 

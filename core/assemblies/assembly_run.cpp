@@ -32,6 +32,23 @@ AssemblyRunOutcome RunMethod(const AssemblyTypeDescription& type, AssemblyParams
     return AssemblyRunOutcome::Refused;
 }
 
+// Whether the results the type presents can be shown: all finite, then
+// each within its rule.
+AssemblyRunOutcome CheckPresented(const AssemblyTypeDescription& type, const AssemblyResults& results)
+{
+    for (const PresentedResult& shown : type.shown) {
+        if (shown.field != nullptr && !std::isfinite(results.*shown.field)) {
+            return AssemblyRunOutcome::NotFinite;
+        }
+    }
+    for (const PresentedResult& shown : type.shown) {
+        if (shown.field != nullptr && !KeepsRule(shown.rule, results.*shown.field)) {
+            return AssemblyRunOutcome::OutsideMethod;
+        }
+    }
+    return AssemblyRunOutcome::Complete;
+}
+
 }  // namespace
 
 AssemblyRunResult RunAssemblyCalculation(AssemblyType type, AssemblyParams& params, const MaterialCatalogue& catalogue,
@@ -49,14 +66,11 @@ AssemblyRunResult RunAssemblyCalculation(AssemblyType type, AssemblyParams& para
     MaterialRecord newRecord = record;
     AssemblyResults newResults = results;
     run.outcome = RunMethod(description, newParams, catalogue, materialIndex, newRecord, newResults);
+    if (run.outcome == AssemblyRunOutcome::Complete) {
+        run.outcome = CheckPresented(description, newResults);
+    }
     if (run.outcome != AssemblyRunOutcome::Complete) {
         return run;
-    }
-    for (const AssemblyResultField shown : description.shown) {
-        if (shown != nullptr && !std::isfinite(newResults.*shown)) {
-            run.outcome = AssemblyRunOutcome::NotFinite;
-            return run;
-        }
     }
     params = newParams;
     record = newRecord;

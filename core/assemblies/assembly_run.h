@@ -24,6 +24,10 @@ enum class AssemblyRunOutcome : std::uint8_t {
     // A result the type presents is not finite: sizes that pass every rule
     // may still be too large for single precision.
     NotFinite,
+    // A result the type presents breaks the rule the method sets on it
+    // (ResultRule): a leakage coefficient below 1, a negative induction,
+    // field or force.
+    OutsideMethod,
     // No type, or a material index outside the catalogue.
     Refused,
 };
@@ -40,7 +44,8 @@ struct AssemblyRunResult {
 // Calculates assembly `type` from `params` with the catalogue's material
 // `materialIndex`: CalculateAssembly (types 1 to 9), CalculateRadialGapSystem
 // or CalculateAttractionForce, as the type's description says, then checks
-// that every result the type presents is finite.
+// that every result the type presents is finite (else NotFinite) and keeps
+// its rule (else OutsideMethod).
 //
 // Only a Complete calculation writes: `params` as the method leaves it (the
 // rewritten c of type 6, the delta of type 10), `record` the material's curve

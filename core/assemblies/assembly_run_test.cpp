@@ -7,8 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <ostream>
+#include <random>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace korvex {
 namespace {
@@ -179,6 +189,37 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     {.D = 3.0f, .d = 2.0f, .dm = 1.0f, .L3 = 0.0f, .Lm = 1.0e30f, .h = 0.5f},
                     AssemblyRunOutcome::NotFinite},
+        // Sizes every rule of the dialog accepts whose results no circuit can
+        // have. Type 9's gap is so narrow beside c that its leakage table is
+        // continued far below its last row: SIGMA -0.573, B_pm -451 Gs.
+        RefusedCase{"LeakageCoefficientBelowZero",
+                    AssemblyType::ParallelMagnets,
+                    0,
+                    {.delta = 0.1f, .a = 6.0f, .b = 6.0f, .c = 6.0f, .h_pm = 2.0f, .A_pm = 2.0f, .D = 0.3f},
+                    AssemblyRunOutcome::OutsideMethod},
+        // SIGMA 0.174: the gap would carry more flux than the magnet, though
+        // every other result is positive.
+        RefusedCase{"LeakageCoefficientBelowOne",
+                    AssemblyType::ParallelMagnets,
+                    5,
+                    {.delta = 0.5f, .a = 1.00192261f, .b = 2.0f, .c = 96.0f, .h_pm = 1.0f, .A_pm = 1.0f, .D = 16.0f},
+                    AssemblyRunOutcome::OutsideMethod},
+        // The scan brackets its crossing between a core field of -565 Oe, on
+        // the steel's line continued through the origin, and 1437 Oe: B_pm
+        // -377 Gs, Bk -40984 Gs (the type-10 delta is not kept either).
+        RefusedCase{"NegativeInductionInTheCore",
+                    AssemblyType::RadialGap,
+                    5,
+                    {.DpN = 3.0f,
+                     .dpn = 1.0f,
+                     .dk = 0.3f,
+                     .d = 0.05f,
+                     .dpm = 2.0f,
+                     .Dpm = 3.0f,
+                     .hpn = 1.0f,
+                     .hpm = 0.3f,
+                     .hk = 0.05f},
+                    AssemblyRunOutcome::OutsideMethod},
         RefusedCase{"NoType", AssemblyType::None, 0, kRadialGap, AssemblyRunOutcome::Refused},
         RefusedCase{"GradeOutsideTheCatalogue", AssemblyType::RadialGap, MaterialCatalogue::kCount, kRadialGap,
                     AssemblyRunOutcome::Refused},
@@ -188,6 +229,164 @@ INSTANTIATE_TEST_SUITE_P(
                     {.D = 3.0f, .d = 2.0f, .dm = 1.0f, .Lm = 1.0f},
                     AssemblyRunOutcome::Refused}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// A shallow load line (s about 1.52) meets the line of a ferrite's first
+// piece, chosen by the whole-number quotients M4/H4 = M2/H2 = 1, continued a
+// little past Hc: the curve model's own choice, with B still above 0, is a
+// result.
+TEST(AssemblyRun, KeepsAFerritesWorkingPointPastHc)
+{
+    AssemblyParams params{.delta = 0.5f, .a = 0.1f, .h1 = 5.0f, .h11 = 5.0f};
+    MaterialRecord record;
+    AssemblyResults results;
+    const int grade = 52;  // "28БА190", Hc 2388
+    ASSERT_EQ(MaterialCatalogue::GroupOf(grade), MaterialGroup::Ferrite);
+    const AssemblyRunResult run =
+        RunAssemblyCalculation(AssemblyType::FacingMagnets, params, Catalogue(), grade, record, results);
+    ASSERT_EQ(run.outcome, AssemblyRunOutcome::Complete);
+    EXPECT_GT(results.H_pm, static_cast<float>(record.Hc));
+    EXPECT_GT(results.B_pm, 0.0f);
+}
+
+// ---- The rules on the presented results.
+
+struct RuleCase {
+    ResultRule rule;
+    float value;
+    bool kept;
+};
+
+TEST(ResultRules, HoldAtTheirBoundsAndNotForNotANumber)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const RuleCase cases[] = {
+        {ResultRule::FluxRatio, 1.0f, true},  // no leakage at all
+        {ResultRule::FluxRatio, std::nextafter(1.0f, 0.0f), false},
+        {ResultRule::FluxRatio, 0.0f, false},
+        {ResultRule::FluxRatio, kNaN, false},
+        {ResultRule::Magnitude, 0.0f, true},
+        {ResultRule::Magnitude, -0.0f, true},  // a difference rounded to zero
+        {ResultRule::Magnitude, -std::numeric_limits<float>::denorm_min(), false},
+        {ResultRule::Magnitude, kNaN, false},
+    };
+    for (const RuleCase& c : cases) {
+        EXPECT_EQ(KeepsRule(c.rule, c.value), c.kept) << static_cast<int>(c.rule) << " " << c.value;
+    }
+}
+
+// ---- Over many sizes the dialog accepts, whatever is complete keeps the
+// method's rules.
+
+// A size as a user might type it: often a round one, else any of four
+// decades' worth of digits from 0.001 to 100 cm; 0 now and then where the
+// input may be 0. Drawn from the generator's bits alone, so the sequence is
+// the same with every standard library.
+float DrawSize(std::mt19937& bits, bool mayBeZero)
+{
+    constexpr std::array<float, 17> kRound{0.001f, 0.01f, 0.05f, 0.1f,  0.2f,  0.3f,  0.5f,  1.0f,  2.0f,
+                                           3.0f,   5.0f,  6.0f,  10.0f, 16.0f, 50.0f, 96.0f, 100.0f};
+    constexpr std::array<float, 5> kDecades{0.001f, 0.01f, 0.1f, 1.0f, 10.0f};
+    const std::uint32_t kind = bits() % 100;
+    if (mayBeZero && kind < 5) {
+        return 0.0f;
+    }
+    if (kind < 40) {
+        return kRound[bits() % kRound.size()];
+    }
+    const float mantissa = 1.0f + 9.0f * static_cast<float>(bits() >> 8) / 16777216.0f;
+    return mantissa * kDecades[bits() % kDecades.size()];
+}
+
+struct Entry {
+    int grade = 0;
+    std::vector<float> values;
+    AssemblyParams params;
+};
+
+// Sizes and a grade for `type` that pass what the dialog checks, in its
+// order: each value's limit right after it is read, then the size rules
+// over the mapped values with the grade's curve. Nothing when `tries`
+// drawings give none.
+std::optional<Entry> DrawAcceptedEntry(AssemblyType type, std::mt19937& bits, int tries)
+{
+    const std::span<const AssemblyInput> inputs = Describe(type).inputs;
+    for (int i = 0; i < tries; ++i) {
+        Entry entry;
+        entry.grade = static_cast<int>(bits() % static_cast<std::uint32_t>(Catalogue().size()));
+        bool accepted = true;
+        for (std::size_t slot = 0; slot < inputs.size() && accepted; ++slot) {
+            entry.values.push_back(DrawSize(bits, inputs[slot].whenNegative.has_value()));
+            accepted = !CheckInputLimit(type, static_cast<int>(slot), entry.values.back()).has_value();
+        }
+        if (!accepted) {
+            continue;
+        }
+        AssignInputValues(type, entry.values, entry.params);
+        MaterialRecord curve;
+        Catalogue().GetMaterialParams(entry.grade, curve);
+        if (!CheckSizeRules(type, entry.params, curve).has_value()) {
+            return entry;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Entered(const Entry& entry)
+{
+    std::ostringstream text;
+    text << "grade " << entry.grade << ", sizes";
+    text.precision(9);
+    for (const float value : entry.values) {
+        text << ' ' << value;
+    }
+    return text.str();
+}
+
+// What the dialog shows is a magnitude, and a leakage coefficient is at
+// least 1, stated here apart from the type table.
+bool ShowsAnImpossibleResult(AssemblyType type, const AssemblyResults& results)
+{
+    for (const PresentedResult& shown : Describe(type).shown) {
+        if (shown.field != nullptr && !(results.*shown.field >= 0.0f)) {
+            return true;
+        }
+    }
+    return Describe(type).method == AssemblyMethod::LoadLine && !(results.SIGMA >= 1.0f);
+}
+
+TEST(AssemblySearch, EveryCompleteRunOverRandomAcceptedSizesKeepsTheRules)
+{
+    constexpr int kEntriesPerType = 2000;
+    std::mt19937 bits(20250321u);
+    for (int code = 1; code <= kAssemblyTypeCount; ++code) {
+        const AssemblyType type = AssemblyTypeOfCode(code);
+        int complete = 0;
+        int outsideMethod = 0;
+        for (int n = 0; n < kEntriesPerType; ++n) {
+            std::optional<Entry> entry = DrawAcceptedEntry(type, bits, 100000);
+            ASSERT_TRUE(entry.has_value()) << "type " << code << ": the search finds no sizes the dialog accepts";
+            MaterialRecord record;
+            AssemblyResults results;
+            const AssemblyRunResult run =
+                RunAssemblyCalculation(type, entry->params, Catalogue(), entry->grade, record, results);
+            outsideMethod += run.outcome == AssemblyRunOutcome::OutsideMethod ? 1 : 0;
+            if (!run.complete()) {
+                continue;
+            }
+            ++complete;
+            if (ShowsAnImpossibleResult(type, results)) {
+                ADD_FAILURE() << "type " << code << ", " << Entered(*entry) << ": complete with SIGMA " << results.SIGMA
+                              << ", B_pm " << results.B_pm << ", Bk " << results.Bk;
+                break;
+            }
+        }
+        EXPECT_GT(complete, kEntriesPerType / 4) << "type " << code << ": the search should calculate";
+        // The search reaches the sizes the rules are there for.
+        if (type == AssemblyType::ParallelMagnets || type == AssemblyType::RadialGap) {
+            EXPECT_GT(outsideMethod, 0) << "type " << code;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace korvex

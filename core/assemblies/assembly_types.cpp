@@ -163,14 +163,33 @@ constexpr AssemblyInput kCupInputs[] = {
     {"Lm", &P::Lm}, {"h", &P::h},
 };
 
-// ---- What each type presents.
+// ---- What each type presents, with the rule the method sets on each.
 
-constexpr std::array<AssemblyResultField, kAssemblyResultPlaces> kLoadLineResults{&R::SIGMA, &R::B_pm, &R::H_pm,
-                                                                                  &R::B_rz,  &R::H_rz, &R::B_aver};
-// The radial-gap system shows its gap induction in the last place.
-constexpr std::array<AssemblyResultField, kAssemblyResultPlaces> kRadialGapResults{nullptr, &R::B_pm, &R::H_pm,
-                                                                                   &R::Bk,  &R::Hk,   &R::B_gap};
-constexpr std::array<AssemblyResultField, kAssemblyResultPlaces> kCupResults{nullptr, &R::F};
+constexpr ResultRule kRatio = ResultRule::FluxRatio;
+constexpr ResultRule kMagnitude = ResultRule::Magnitude;
+
+// B_rz, H_rz and B_aver are the gap's induction and field, taken from the
+// magnet's flux and magnetomotive force.
+constexpr std::array<PresentedResult, kAssemblyResultPlaces> kLoadLineResults{{
+    {&R::SIGMA, kRatio},
+    {&R::B_pm, kMagnitude},
+    {&R::H_pm, kMagnitude},
+    {&R::B_rz, kMagnitude},
+    {&R::H_rz, kMagnitude},
+    {&R::B_aver, kMagnitude},
+}};
+// The radial-gap system shows its gap induction in the last place. The core
+// carries the magnet's flux: its induction and its field on the steel's
+// curve, which is drawn from the origin, point the same way.
+constexpr std::array<PresentedResult, kAssemblyResultPlaces> kRadialGapResults{{
+    {},
+    {&R::B_pm, kMagnitude},
+    {&R::H_pm, kMagnitude},
+    {&R::Bk, kMagnitude},
+    {&R::Hk, kMagnitude},
+    {&R::B_gap, kMagnitude},
+}};
+constexpr std::array<PresentedResult, kAssemblyResultPlaces> kCupResults{{{}, {&R::F, kMagnitude}}};
 
 using T = AssemblyType;
 using M = AssemblyMethod;
@@ -238,6 +257,17 @@ void AssignInputValues(AssemblyType type, std::span<const float> values, Assembl
             params.*inputs[i].alsoField = values[i];
         }
     }
+}
+
+bool KeepsRule(ResultRule rule, float value)
+{
+    switch (rule) {
+    case ResultRule::FluxRatio:
+        return value >= 1.0f;
+    case ResultRule::Magnitude:
+        return value >= 0.0f;
+    }
+    return false;
 }
 
 bool SaturatesCup(const AssemblyParams& p, const MaterialRecord& material)

@@ -76,6 +76,35 @@ enum class AssemblyMethod : std::uint8_t {
 using AssemblyField = float AssemblyParams::*;
 using AssemblyResultField = float AssemblyResults::*;
 
+// What the method's own definitions make of a result it presents. Sizes
+// that pass every size rule may still lie where a formula no longer
+// describes a circuit (type 9's leakage table continued far beyond its rows,
+// type 10's scan bracketing its crossing across the steel curve's line
+// continued through the origin); a result that breaks its rule is no result
+// of the method (AssemblyRunOutcome::OutsideMethod).
+enum class ResultRule : std::uint8_t {
+    // A leakage coefficient: the magnet's flux divided by the gap's flux,
+    // of which it is a part, so at least 1.
+    FluxRatio,
+    // An induction, a field strength or a force that the method counts in
+    // the direction the magnet drives it (H as the magnitude of the
+    // demagnetizing field, the curve's abscissa from 0): at least 0. The
+    // working points the curve model meets by its own choice of piece
+    // (FindWorkingPoint), a ferrite's a little past Hc among them, keep it.
+    Magnitude,
+};
+
+// Whether `value` keeps `rule`; a value that is not a number keeps none.
+bool KeepsRule(ResultRule rule, float value);
+
+// One result a type presents, with the rule the method sets on it.
+struct PresentedResult {
+    AssemblyResultField field = nullptr;  // null: the place stays empty
+    ResultRule rule = ResultRule::Magnitude;
+
+    friend bool operator==(const PresentedResult&, const PresentedResult&) = default;
+};
+
 // One input of a type. Its name is the dialog's label and the name of the
 // AssemblyParams field it goes to (type 5's "d_nak" goes to h1 and h11).
 struct AssemblyInput {
@@ -102,9 +131,9 @@ struct AssemblyTypeDescription {
     // fails. `material` (the 4πM curve values) is read only by the cup's
     // saturation test.
     std::optional<AssemblyCheck> (*rules)(const AssemblyParams& params, const MaterialRecord& material) = nullptr;
-    // The results the type presents, one per place (null: the place stays
-    // empty); each must be finite for a calculation to count.
-    std::array<AssemblyResultField, kAssemblyResultPlaces> shown{};
+    // The results the type presents, one per place; each must be finite and
+    // keep its rule for a calculation to count.
+    std::array<PresentedResult, kAssemblyResultPlaces> shown{};
     // The calculation gives a working point (H_pm, B_pm) on a load line.
     bool workingPoint = false;
 };

@@ -95,18 +95,28 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptionCase{10, {"DpN", "dpn", "dk", "d", "dpm", "Dpm", "hpn", "hpm", "hk"}, AssemblyMethod::RadialGap},
         DescriptionCase{11, {"dm", "d", "D", "L3", "Lm", "h"}, AssemblyMethod::AttractionForce}));
 
-TEST(AssemblyTypes, PresentTheirOwnResults)
+TEST(AssemblyTypes, PresentTheirOwnResultsEachWithTheMethodsRule)
 {
     using R = AssemblyResults;
-    const std::array<AssemblyResultField, kAssemblyResultPlaces> loadLine{&R::SIGMA, &R::B_pm, &R::H_pm,
-                                                                          &R::B_rz,  &R::H_rz, &R::B_aver};
+    constexpr ResultRule kRatio = ResultRule::FluxRatio;
+    constexpr ResultRule kMagnitude = ResultRule::Magnitude;
+    const std::array<PresentedResult, kAssemblyResultPlaces> loadLine{{{&R::SIGMA, kRatio},
+                                                                       {&R::B_pm, kMagnitude},
+                                                                       {&R::H_pm, kMagnitude},
+                                                                       {&R::B_rz, kMagnitude},
+                                                                       {&R::H_rz, kMagnitude},
+                                                                       {&R::B_aver, kMagnitude}}};
     for (int code = 1; code <= 9; ++code) {
         EXPECT_EQ(Describe(AssemblyTypeOfCode(code)).shown, loadLine) << "type " << code;
     }
-    const std::array<AssemblyResultField, kAssemblyResultPlaces> radialGap{nullptr, &R::B_pm, &R::H_pm,
-                                                                           &R::Bk,  &R::Hk,   &R::B_gap};
+    const std::array<PresentedResult, kAssemblyResultPlaces> radialGap{{{},
+                                                                        {&R::B_pm, kMagnitude},
+                                                                        {&R::H_pm, kMagnitude},
+                                                                        {&R::Bk, kMagnitude},
+                                                                        {&R::Hk, kMagnitude},
+                                                                        {&R::B_gap, kMagnitude}}};
     EXPECT_EQ(Describe(AssemblyType::RadialGap).shown, radialGap);
-    const std::array<AssemblyResultField, kAssemblyResultPlaces> cup{nullptr, &R::F};
+    const std::array<PresentedResult, kAssemblyResultPlaces> cup{{{}, {&R::F, kMagnitude}}};
     EXPECT_EQ(Describe(AssemblyType::Cup).shown, cup);
 }
 
