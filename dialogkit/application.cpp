@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 
+#include <csignal>
+
 namespace dlgkit {
 namespace {
 
@@ -23,6 +25,11 @@ Application::~Application() = default;
 
 int Application::Run(int& argc, char** argv)
 {
+    // A write past the file size limit (ulimit -f) raises SIGXFSZ, which
+    // would end the program there, leaving its temporary files behind; set
+    // aside, the write fails with "File too large", which the program
+    // reports like a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // The program ends when its main window's modal run returns, not when
     // the last window happens to close.

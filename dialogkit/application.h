@@ -7,10 +7,12 @@
 //     CMyApp theApp;
 //     int main(int argc, char** argv) { return theApp.Run(argc, argv); }
 //
-// Run() creates the QApplication, calls InitInstance() and tears down when it
-// returns. InitInstance() typically constructs the main window, makes it the
-// main window (SetMainWindow) and runs it with DoModal(): the program ends
-// when that window closes.
+// Run() sets SIGXFSZ aside (a write past the file size limit then fails with
+// "File too large" instead of ending the program), creates the QApplication,
+// calls InitInstance() and tears down when it returns. InitInstance()
+// typically constructs the main window, makes it the main window
+// (SetMainWindow) and runs it with DoModal(): the program ends when that
+// window closes.
 #pragma once
 
 #include <QString>
@@ -28,8 +30,8 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Runs the program: QApplication, InitInstance, tear-down. Returns the
-    // process exit code (0).
+    // Runs the program: SIGXFSZ set aside, QApplication, InitInstance,
+    // tear-down. Returns the process exit code (0).
     int Run(int& argc, char** argv);
 
     // The program's own start-up and run; the result is not used.

@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace korvex {
 namespace {
@@ -135,16 +136,26 @@ bool RunDriver(TableRun& run, ElementType type, const ElementParams& p)
 // A run's result files, opened before its tables are allocated; "H_fi.xls"
 // only for types with a third table.
 struct RunFiles {
-    RunFiles(const std::filesystem::path& directory, bool third) : hr(directory, "Hr.xls"), hz(directory, "Hz.xls")
+    // Opens the files in their order, asking `stop` before each (opening
+    // does not wait, but the user may have asked meanwhile): false when it
+    // asks to stop, with the files not yet opened left out.
+    bool Open(const std::filesystem::path& directory, bool third, const StopSignal& stop)
     {
-        if (third) {
-            hfi.emplace(directory, "H_fi.xls");
+        const std::pair<std::optional<ResultFile>*, const char*> named[] = {
+            {&hr, "Hr.xls"}, {&hz, "Hz.xls"}, {&hfi, "H_fi.xls"}};
+        for (int k = 0; k < (third ? 3 : 2); ++k) {
+            if (stop.Requested()) {
+                return false;
+            }
+            named[k].first->emplace(directory, named[k].second, &stop);
         }
+        return !stop.Requested();
     }
-    ResultFile* Hfi() { return hfi ? &*hfi : nullptr; }
+    static ResultFile* Of(std::optional<ResultFile>& file) { return file ? &*file : nullptr; }
+    ResultFile* Hfi() { return Of(hfi); }
 
-    ResultFile hr;
-    ResultFile hz;
+    std::optional<ResultFile> hr;
+    std::optional<ResultFile> hz;
     std::optional<ResultFile> hfi;
 };
 
@@ -158,8 +169,8 @@ ElementRunOutcome FillTables(ElementType type, const ElementParams& params, cons
         // gone, the files stay as they were.
         return ElementRunOutcome::GridTooLarge;
     }
-    TableRun run{material, tables,      files.hr,
-                 files.hz, files.Hfi(), options.threads != 0 ? options.threads : DefaultThreadCount(),
+    TableRun run{material,  tables,      *files.hr,
+                 *files.hz, files.Hfi(), options.threads != 0 ? options.threads : DefaultThreadCount(),
                  control};
     try {
         const bool complete = RunDriver(run, type, params);
@@ -173,26 +184,39 @@ ElementRunOutcome FillTables(ElementType type, const ElementParams& params, cons
 }
 
 // A complete run puts its files in place of the old ones, a refused one its
-// empty files; any other keeps the old ones. Returns the files put in place
-// that could not be written.
-std::vector<ResultFileProblem> SettleFiles(RunFiles& files, ElementRunOutcome outcome)
+// empty files, all under the folder's lock (so that another run into the
+// folder puts its own before or after them, not among them); any other keeps
+// the old ones, as does a run asked to stop while it waits for the lock,
+// which then ends as cancelled. Lists the files put in place that could not
+// be written.
+void SettleFiles(RunFiles& files, const std::filesystem::path& directory, const RunControl& control,
+                 ElementRunResult& result)
 {
-    const bool replace = outcome == ElementRunOutcome::Complete || outcome == ElementRunOutcome::Refused;
-    ResultFile* const order[] = {files.hfi ? files.Hfi() : &files.hr, &files.hz, files.hfi ? &files.hr : nullptr};
-    for (ResultFile* file : order) {
+    bool replace = result.outcome == ElementRunOutcome::Complete || result.outcome == ElementRunOutcome::Refused;
+    std::optional<ResultFolderLock> lock;
+    if (replace) {
+        lock.emplace(directory, control);
+        if (lock->stopped()) {
+            replace = false;
+            result.outcome = ElementRunOutcome::Cancelled;
+        }
+    }
+    ResultFile* const hr = RunFiles::Of(files.hr);
+    ResultFile* const hfi = files.Hfi();
+    // "H_fi.xls", "Hz.xls", "Hr.xls" when there are three, else "Hr.xls", "Hz.xls".
+    for (ResultFile* file : {hfi != nullptr ? hfi : hr, RunFiles::Of(files.hz), hfi != nullptr ? hr : nullptr}) {
         if (file != nullptr) {
             replace ? file->Commit() : file->Discard();
         }
     }
-    std::vector<ResultFileProblem> unwritten;
+    lock.reset();
     if (replace) {
-        for (const ResultFile* file : {&files.hr, &files.hz, files.Hfi()}) {
+        for (const ResultFile* file : {hr, RunFiles::Of(files.hz), hfi}) {
             if (file != nullptr && !file->problem().empty()) {
-                unwritten.push_back({file->name(), file->problem()});
+                result.unwrittenFiles.push_back({file->name(), file->problem()});
             }
         }
     }
-    return unwritten;
 }
 
 // Steps 1 to 7 of a run whose grid SizeGrid accepted.
@@ -203,10 +227,12 @@ ElementRunResult Perform(ElementType type, const ElementParams& params, std::int
     Release(tables);
     material = MaterialRecord{};
     catalogue.GetMaterialParams(materialIndex, material);
-    RunFiles files(options.directory, Describe(type).tableCount == 3);
+    RunFiles files;
     ElementRunResult result;
-    result.outcome = FillTables(type, params, material, tables, files, options, size, control);
-    result.unwrittenFiles = SettleFiles(files, result.outcome);
+    result.outcome = files.Open(options.directory, Describe(type).tableCount == 3, control)
+                         ? FillTables(type, params, material, tables, files, options, size, control)
+                         : ElementRunOutcome::Cancelled;
+    SettleFiles(files, options.directory, control, result);
     return result;
 }
 

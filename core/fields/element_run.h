@@ -36,9 +36,10 @@ enum class ElementRunOutcome {
     GridTooLarge,
     // An axis range gives no grid value (count below 1, or not a number).
     GridEmpty,
-    // The progress callback asked to stop: the result files are untouched,
-    // while `material` and the tables passed in hold a run cut short (see
-    // CalculateFieldTables).
+    // The progress callback asked to stop (also while the run opened its
+    // files or waited for another run to put its files in place in the same
+    // folder): the result files are untouched, while `material` and the
+    // tables passed in hold a run cut short (see CalculateFieldTables).
     Cancelled,
 };
 
@@ -107,7 +108,9 @@ std::optional<ElementRunOutcome> CheckElementGrid(ElementType type, const Elemen
 //   2. replaces `material` by the material's eight curve values (Mc = 0);
 //   3. opens "Hr.xls", "Hz.xls" and, for types 3 to 6, "H_fi.xls" for
 //      replacement (ResultFile: the lines go to a temporary file beside
-//      each; types 1 and 2 leave an existing "H_fi.xls" alone);
+//      each; types 1 and 2 leave an existing "H_fi.xls" alone), asking for
+//      a stop before each; no opening waits (a pipe that nobody reads is a
+//      file that cannot be written);
 //   4-5. allocates the tables and axis arrays for exactly the counts of the
 //      grid, nAlloc2 (axis 2) and nAlloc1 (axis 1); should the memory not be
 //      there after all, GridTooLarge with the files untouched;
@@ -116,7 +119,10 @@ std::optional<ElementRunOutcome> CheckElementGrid(ElementType type, const Elemen
 //      and the working point, fills the tables and writes the files;
 //   7. puts the files in place ("Hr.xls", "Hz.xls" for types 1 and 2;
 //      "H_fi.xls", "Hz.xls", "Hr.xls" otherwise) when the run is complete
-//      or refused, and removes the temporary files otherwise.
+//      or refused, and removes the temporary files otherwise. It puts them
+//      in place holding the lock of the folder (ResultFolderLock), so that
+//      runs into one folder at once leave the files of one run; a stop
+//      asked while it waits for the lock ends the run as Cancelled.
 // Returns only when the tables and the files are complete. When the outcome
 // is Refused the files are empty and N, Hd, Md, nAxis1, nAxis2 keep the
 // values of the last complete run (0 before any); the tables must not be

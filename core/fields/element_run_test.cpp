@@ -5,6 +5,7 @@
 #include "core/fields/literal_kernels.h"
 #include "core/fields/literal_tables.h"
 #include "core/fields/result_files.h"
+#include "core/fields/result_files_test_util.h"
 #include "core/fields/run_memory.h"
 #include "core/materials/curves.h"
 
@@ -14,11 +15,13 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <latch>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -26,14 +29,25 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace korvex {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_util::FileSizeLimit;
+using testing_util::FolderNames;
+using testing_util::HasUnnamedFiles;
+using testing_util::TemporaryFiles;
 
 constexpr const char* kFiles[] = {"Hr.xls", "Hz.xls", "H_fi.xls"};
 
@@ -722,20 +736,45 @@ TEST(RunMemoryTest, ARunFitsHalfTheMachineAndWhatIsAvailableNow)
 
 // ------------------------------------------------------------ files that fail
 
+// Result file names that lead to no file the run can write: the run is
+// complete all the same, lists the file with the system's reason and writes
+// the others.
+struct UnwritableCase {
+    const char* what;
+    const char* file;
+    void (*make)(const fs::path& at);
+    const char* reason;
+};
+
 TEST_F(ElementRunTest, AFileThatCannotBeWrittenIsReportedAndTheRestIsDone)
 {
-    fs::create_directory(m_dir / "Hz.xls");
-    const ElementRunResult result = Run(5, Segment(), 0);
-    EXPECT_EQ(result.outcome, ElementRunOutcome::Complete);
-    ASSERT_EQ(result.unwrittenFiles.size(), 1u);
-    EXPECT_EQ(result.unwrittenFiles[0].fileName, "Hz.xls");
-    EXPECT_EQ(result.unwrittenFiles[0].reason, "Is a directory");
-    EXPECT_NE(File("Hr.xls"), "");
-    EXPECT_NE(File("H_fi.xls"), "");
-    EXPECT_EQ(m_tables.nAxis1, 3);
-    float Hz, Hr, Hfi;
-    ComputeSegmentField(10, 20, 5, 1, 25, 3, 0.2f, Hz, Hr, Hfi);
-    EXPECT_EQ(m_tables.ppHz(2)[1], Hz);  // the table is filled all the same
+    const UnwritableCase cases[] = {
+        {"a folder", "Hz.xls", [](const fs::path& at) { fs::create_directory(at); }, "Is a directory"},
+        {"a pipe that nobody reads", "Hr.xls", [](const fs::path& at) { ::mkfifo(at.c_str(), 0644); },
+         "No such device or address"},
+        {"a link to itself", "H_fi.xls", [](const fs::path& at) { fs::create_symlink(at.filename(), at); },
+         "Too many levels of symbolic links"},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const UnwritableCase& c = cases[k];
+        SCOPED_TRACE(c.what);
+        const fs::path dir = MakeDirectory(std::to_string(k));
+        c.make(dir / c.file);
+        const ElementRunResult result = Run(5, Segment(), 0, 0, dir);
+        EXPECT_EQ(result.outcome, ElementRunOutcome::Complete);
+        ASSERT_EQ(result.unwrittenFiles.size(), 1u);
+        EXPECT_EQ(result.unwrittenFiles[0].fileName, c.file);
+        EXPECT_EQ(result.unwrittenFiles[0].reason, c.reason);
+        for (const std::string_view name : kFiles) {
+            if (name != c.file) {
+                EXPECT_NE(File(name.data(), dir), "") << name;
+            }
+        }
+        EXPECT_EQ(m_tables.nAxis1, 3);
+        float Hz, Hr, Hfi;
+        ComputeSegmentField(10, 20, 5, 1, 25, 3, 0.2f, Hz, Hr, Hfi);
+        EXPECT_EQ(m_tables.ppHz(2)[1], Hz);  // the table is filled all the same
+    }
 }
 
 TEST_F(ElementRunTest, AFullDeviceIsReported)
@@ -911,6 +950,161 @@ TEST_F(RunProgressTest, AFullDiskPartWayLeavesTheOldFilesWhole)
     ASSERT_TRUE(Run(6, larger, 5).complete());
     EXPECT_GT(File("Hr.xls").size(), 4096u);
 }
+
+TEST_F(RunProgressTest, ACancelEndsARunHeldUpByAPipeThatTakesNothing)
+{
+    ASSERT_TRUE(Run(4, Plate(10, 20, 2), 0).complete());
+    const std::string hr = File("Hr.xls");
+    const std::string hz = File("Hz.xls");
+    fs::remove(m_dir / "H_fi.xls");
+    ASSERT_EQ(::mkfifo((m_dir / "H_fi.xls").c_str(), 0644), 0);
+    const int reader = ::open((m_dir / "H_fi.xls").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ElementParams p = Plate(10, 20, 2);
+    p.X1_beg = -10.0f;
+    p.X1_end = 10.0f;
+    p.step_X1 = 0.1f;
+    p.Y1_beg = -10.0f;
+    p.Y1_end = 10.0f;
+    p.step_Y1 = 0.1f;  // 201 x 201: a third file far larger than a pipe holds
+    const std::uint64_t firstTwoFiles = 201u * 201u + 2u * 202u;
+    std::uint64_t last = 0;
+    int unchanged = 0;
+    const ElementRunOptions options = WithProgress([&](const ElementRunProgress& progress) {
+        unchanged = progress.done == last ? unchanged + 1 : 0;
+        last = progress.done;
+        return progress.done <= firstTwoFiles || unchanged < 50;  // writing the third, and held up there
+    });
+    MaterialRecord record;
+    FieldTableSet tables;
+    const ElementRunResult result =
+        CalculateFieldTables(ElementType::Plate, p, 0, m_catalogue, record, tables, options);
+    ::close(reader);
+    EXPECT_EQ(result.outcome, ElementRunOutcome::Cancelled);
+    EXPECT_GT(last, firstTwoFiles);
+    EXPECT_EQ(File("Hr.xls"), hr);
+    EXPECT_EQ(File("Hz.xls"), hz);
+    EXPECT_TRUE(fs::is_fifo(m_dir / "H_fi.xls"));
+    EXPECT_EQ(Entries(), 3u);
+}
+
+// The test holds the folder's lock, as another run does while it puts its
+// files in place: the run waits for it, and a cancel ends the wait.
+TEST_F(RunProgressTest, TheFilesGoInPlaceOnlyWhenNoOtherRunHoldsTheFolder)
+{
+    ASSERT_TRUE(Run(5, Segment(), 0).complete());
+    const std::vector<std::string> before = Files();
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled while it waits" : "waiting");
+        int lock = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        int waiting = 0;
+        const ElementRunOptions options = WithProgress([&](const ElementRunProgress& progress) {
+            if (progress.done < progress.total || ++waiting != 20) {
+                return true;
+            }
+            EXPECT_EQ(Files(), before) << "nothing in place while another holds the folder";
+            if (!cancel) {
+                ::close(lock);
+                lock = -1;
+            }
+            return !cancel;
+        });
+        MaterialRecord record;
+        FieldTableSet tables;
+        const ElementRunResult result =
+            CalculateFieldTables(ElementType::Segment, Segment(), 3, m_catalogue, record, tables, options);
+        if (lock >= 0) {
+            ::close(lock);
+        }
+        EXPECT_GE(waiting, 20);
+        EXPECT_EQ(result.outcome, cancel ? ElementRunOutcome::Cancelled : ElementRunOutcome::Complete);
+        EXPECT_EQ(Files() == before, cancel);
+        EXPECT_EQ(Entries(), 3u);
+    }
+}
+
+TEST_F(RunProgressTest, TwoRunsAtOnceIntoOneFolderLeaveTheFilesOfOne)
+{
+    // Two calculations whose files all differ, each alone first.
+    const std::int32_t materials[2] = {0, 3};
+    std::vector<std::string> alone[2];
+    for (int k = 0; k < 2; ++k) {
+        const fs::path dir = MakeDirectory("alone" + std::to_string(k));
+        ASSERT_TRUE(Run(5, Segment(), materials[k], 1, dir).complete());
+        for (const char* name : kFiles) {
+            alone[k].push_back(File(name, dir));
+        }
+    }
+    for (std::size_t f = 0; f < 3; ++f) {
+        ASSERT_NE(alone[0][f], alone[1][f]) << kFiles[f];
+    }
+    for (int round = 0; round < 100; ++round) {
+        std::latch start(2);
+        const auto run = [&](std::int32_t material) {
+            ElementRunOptions options;
+            options.directory = m_dir;
+            options.threads = 1;
+            MaterialRecord record;
+            FieldTableSet tables;
+            start.arrive_and_wait();
+            CalculateFieldTables(ElementType::Segment, Segment(), material, m_catalogue, record, tables, options);
+        };
+        std::thread first(run, materials[0]);
+        std::thread second(run, materials[1]);
+        first.join();
+        second.join();
+        const std::vector<std::string> files = Files();
+        ASSERT_TRUE(files == alone[0] || files == alone[1]) << "round " << round << ": the files of both runs";
+        ASSERT_EQ(Entries(), 3u);
+    }
+}
+
+// A run killed while it writes (a crash, "kill -9", the power gone) leaves
+// the old files as they were; with unnamed temporary files nothing else.
+class KilledRunTest : public RunProgressTest, public ::testing::WithParamInterface<TemporaryFiles> {};
+
+TEST_P(KilledRunTest, LeavesTheOldFiles)
+{
+    const bool named = GetParam() == TemporaryFiles::Named;
+    if (!named && !HasUnnamedFiles(m_dir)) {
+        GTEST_SKIP() << "no unnamed files on this file system";
+    }
+    ASSERT_TRUE(Run(4, Plate(10, 20, 2), 0).complete());
+    const std::vector<std::string> before = Files();
+    const std::vector<std::string> three = FolderNames(m_dir);
+    std::string program = KORVEX_ELEMENT_RUN_CHILD;
+    std::string folder = m_dir.string();
+    std::string kind = named ? "named" : "unnamed";
+    char* const argv[] = {program.data(), folder.data(), kind.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    if (!WIFSTOPPED(status)) {
+        FAIL() << "the run ended (status " << status << ") before it was caught writing its files";
+    }
+    const std::vector<std::string> halfway = FolderNames(m_dir);
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(Files(), before);
+    if (!named) {
+        EXPECT_EQ(halfway, three) << "nothing named while the run writes";
+        EXPECT_EQ(FolderNames(m_dir), three) << "nothing left behind";
+        return;
+    }
+    // Why the named temporary files are only the fallback: they outlive a
+    // killed run.
+    EXPECT_EQ(FolderNames(m_dir), halfway);
+    EXPECT_EQ(halfway.size(), 6u);
+    for (const std::string& name : halfway) {
+        EXPECT_TRUE(std::find(three.begin(), three.end(), name) != three.end() || name.ends_with(".part")) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, KilledRunTest, ::testing::Values(TemporaryFiles::Unnamed, TemporaryFiles::Named),
+                         [](const auto& info) { return testing_util::NameOf(info.param); });
 
 // ------------------------------------------------------------ cells without value
 

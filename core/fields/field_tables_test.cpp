@@ -11,20 +11,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <mutex>
 #include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 namespace korvex {
 namespace {
@@ -172,162 +166,6 @@ TEST(TableNumberTest, SameTextAsPrintfAtEveryRoundingBoundary)
             ASSERT_EQ(Text(signed_), expected) << std::hexfloat << signed_;
         }
     }
-}
-
-// ---------------------------------------------------------------- files
-
-class ResultFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_dir =
-            std::filesystem::temp_directory_path() / ("korvex_result_file_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    std::string Read(const std::string& name) const { return ReadPath(m_dir / name); }
-    static std::string ReadPath(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    // The entries of the folder, temporary files included.
-    std::size_t Entries() const
-    {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(m_dir), {}));
-    }
-
-    std::filesystem::path m_dir;
-};
-
-TEST_F(ResultFileTest, LinesEndInCarriageReturnLineFeedAndReachTheFileAtOnce)
-{
-    ResultFile file(m_dir, "Hr.xls");
-    file.WriteLine("Z \\ R\t0\t");
-    const std::filesystem::path writing = file.writingPath();
-    ASSERT_FALSE(writing.empty());
-    EXPECT_EQ(writing.parent_path(), m_dir) << "beside the file, so the rename cannot cross devices";
-    EXPECT_EQ(ReadPath(writing), "Z \\ R\t0\t\r\n");  // handed to the system while still open
-    EXPECT_FALSE(std::filesystem::exists(m_dir / "Hr.xls")) << "not under its name before it is complete";
-    file.WriteLine("1\t2\t");
-    file.Commit();
-    EXPECT_EQ(Read("Hr.xls"), "Z \\ R\t0\t\r\n1\t2\t\r\n");
-    EXPECT_TRUE(file.problem().empty());
-    EXPECT_FALSE(std::filesystem::exists(writing));
-    EXPECT_EQ(Entries(), 1u);
-}
-
-TEST_F(ResultFileTest, LinesThatEndAlreadyAreWrittenInTheirOrder)
-{
-    std::vector<std::string> texts;
-    std::string expected = "Y \\ X\t\r\n";
-    for (int k = 0; k < 1300; ++k) {  // more than one call to the system takes
-        texts.push_back(std::to_string(k) + "\t\r\n");
-        expected += texts.back();
-    }
-    const std::vector<std::string_view> lines(texts.begin(), texts.end());
-    ResultFile file(m_dir, "Hr.xls");
-    file.WriteLine("Y \\ X\t");
-    file.WriteEndedLines(lines);
-    file.WriteEndedLines({});
-    file.Commit();
-    EXPECT_EQ(Read("Hr.xls"), expected);
-}
-
-TEST_F(ResultFileTest, AnEarlierFileStaysUntilCommitWhichMayEmptyIt)
-{
-    {
-        std::ofstream old(m_dir / "Hz.xls");
-        old << "earlier calculation";
-    }
-    {
-        ResultFile discarded(m_dir, "Hz.xls");
-        discarded.WriteLine("1\t");
-        discarded.Discard();
-        EXPECT_EQ(Read("Hz.xls"), "earlier calculation");
-        ResultFile dropped(m_dir, "Hz.xls");
-        dropped.WriteLine("2\t");
-    }  // destroyed without Commit
-    EXPECT_EQ(Read("Hz.xls"), "earlier calculation");
-    EXPECT_EQ(Entries(), 1u) << "no temporary file is left behind";
-
-    ResultFile file(m_dir, "Hz.xls");
-    EXPECT_EQ(Read("Hz.xls"), "earlier calculation");
-    file.Commit();
-    EXPECT_EQ(Read("Hz.xls"), "");
-    EXPECT_EQ(Entries(), 1u);
-}
-
-TEST_F(ResultFileTest, TheReplacementKeepsPermissionsAndLinks)
-{
-    namespace fs = std::filesystem;
-    {
-        std::ofstream old(m_dir / "Hr.xls");
-        old << "old";
-    }
-    fs::permissions(m_dir / "Hr.xls", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    fs::create_directory(m_dir / "elsewhere");
-    {
-        std::ofstream old(m_dir / "elsewhere" / "Hz.xls");
-        old << "old";
-    }
-    fs::create_symlink(m_dir / "elsewhere" / "Hz.xls", m_dir / "Hz.xls");
-    for (const char* name : {"Hr.xls", "Hz.xls"}) {
-        ResultFile file(m_dir, name);
-        file.WriteLine("new");
-        file.Commit();
-        EXPECT_TRUE(file.problem().empty()) << file.problem();
-    }
-    EXPECT_EQ(Read("Hr.xls"), "new\r\n");
-    EXPECT_EQ(fs::status(m_dir / "Hr.xls").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_TRUE(fs::is_symlink(m_dir / "Hz.xls"));
-    EXPECT_EQ(Read("elsewhere/Hz.xls"), "new\r\n");
-}
-
-TEST_F(ResultFileTest, AFileThatCannotBeOpenedSaysWhyAndDiscardsWhatIsWritten)
-{
-    std::filesystem::create_directory(m_dir / "H_fi.xls");
-    ResultFile file(m_dir, "H_fi.xls");
-    file.WriteLine("1\t");
-    file.Commit();
-    EXPECT_EQ(file.name(), "H_fi.xls");
-    EXPECT_EQ(file.problem(), "Is a directory");
-    EXPECT_TRUE(std::filesystem::is_directory(m_dir / "H_fi.xls"));
-    EXPECT_EQ(Entries(), 1u);
-}
-
-TEST_F(ResultFileTest, AProtectedFileIsLeftAsItIs)
-{
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "the superuser may write any file";
-    }
-    {
-        std::ofstream old(m_dir / "Hr.xls");
-        old << "protected";
-    }
-    std::filesystem::permissions(m_dir / "Hr.xls", std::filesystem::perms::owner_read);
-    ResultFile file(m_dir, "Hr.xls");
-    file.WriteLine("1\t");
-    file.Commit();
-    EXPECT_EQ(file.problem(), "Permission denied");
-    EXPECT_EQ(Read("Hr.xls"), "protected");
-}
-
-TEST_F(ResultFileTest, AFailedWriteIsReported)
-{
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full";
-    }
-    // A device cannot be replaced: it is written in place.
-    std::filesystem::create_symlink("/dev/full", m_dir / "Hr.xls");
-    ResultFile file(m_dir, "Hr.xls");
-    file.WriteLine("1\t");
-    file.WriteLine("2\t");
-    file.Commit();
-    EXPECT_EQ(file.problem(), "No space left on device");
-    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "Hr.xls"));
 }
 
 // -------------------------------------------------------------- threads

@@ -15,6 +15,8 @@ struct iovec;  // <sys/uio.h>
 
 namespace korvex {
 
+class StopSignal;
+
 // Appends a number as printf's "%g" writes the float widened to double: at
 // most six significant digits, no trailing zeros, exponent form below 1e-4
 // and from 1e6, a point as decimal separator whatever the process's locale.
@@ -26,21 +28,31 @@ void AppendTableNumber(std::string& text, float value);
 constexpr std::size_t kTableNumberChars = 16;
 char* WriteTableNumber(char* out, float value);
 
-// One result file, replaced as a whole or not at all. The lines go to a
-// temporary file beside it ("<name>.<random>.part", in the folder the name
-// leads to when it is a symbolic link); Commit renames that over the file
-// once it is complete, Discard (or destruction without Commit) removes it and
-// leaves the file as it was. So a run that is cut short, or whose disk fills,
-// never leaves a half-written file under the name. An existing file that is
-// not a regular file (a device, a pipe) is written in place, as it cannot be
-// replaced. A file that cannot be written keeps the first reason (the
-// system's error text); what is written to it afterwards is discarded, and
-// Commit then leaves the old file in place.
+// One result file, replaced as a whole or not at all. The name leads to the
+// file, through symbolic links if it is one (a link whose file does not
+// exist yet leads to where the file is created; the link stays). The lines
+// go to a temporary file in that file's folder: an unnamed one where the
+// file system has them, so that a process killed on the way leaves nothing
+// behind, else "<name>.<random>.part". Commit gives it the file's name once
+// it is complete, in place of the old file; Discard (or destruction without
+// Commit) drops it and leaves the file as it was. So a run that is cut
+// short, or whose disk fills, never leaves a half-written file under the
+// name.
+//
+// An existing file that is not a regular file (a device, a pipe) is written
+// in place, as it cannot be replaced. Opening it never waits: a pipe that
+// nobody reads is refused ("No such device or address"). Writing to a pipe
+// whose reader is slow waits for it, asking `stop` every 50 milliseconds;
+// one whose reader has gone fails ("Broken pipe"). A file that cannot be
+// written keeps the first reason (the system's error text); what is written
+// to it afterwards is discarded, and Commit then leaves the old file in place.
 class ResultFile {
 public:
     // `directory` empty: the process's current directory. An existing file
-    // that is a directory or that we may not write is refused at once.
-    ResultFile(const std::filesystem::path& directory, std::string name);
+    // that is a directory or that we may not write, and a chain of symbolic
+    // links that does not end, are refused at once. `stop`, when given, must
+    // outlive the file.
+    ResultFile(const std::filesystem::path& directory, std::string name, const StopSignal* stop = nullptr);
     ~ResultFile();
 
     ResultFile(const ResultFile&) = delete;
@@ -63,24 +75,70 @@ public:
     [[nodiscard]] const std::string& name() const { return m_name; }
     // Why the file could not be written; empty while all went well.
     [[nodiscard]] const std::string& problem() const { return m_problem; }
-    // Where the lines go until Commit: the temporary file, or the file itself
-    // when it is written in place; empty when nothing can be written.
+    // Where the lines go until Commit: the temporary file (an unnamed one
+    // through the process's own reference, /proc/self/fd/N), or the file
+    // itself when it is written in place; empty when nothing can be written.
     [[nodiscard]] const std::filesystem::path& writingPath() const { return m_writing; }
 
 private:
+    enum class Kind { None, InPlace, Unnamed, Named };
+
     void Open(const std::filesystem::path& target);
+    bool OpenInPlace(const std::filesystem::path& target);
+    void OpenTemporary(const std::filesystem::path& target);
+    void OpenNamedTemporary();
+    void LinkUnnamed();
+    void PutInPlace();
     void WriteAll(::iovec* parts, int count);
+    long WriteSome(::iovec* parts, int count);
+    bool AwaitRoom();
     bool CloseDescriptor();
     void Fail(int error);
 
     std::string m_name;
-    std::filesystem::path m_target;   // the file the lines are for
-    std::filesystem::path m_writing;  // where they go until Commit
-    bool m_inPlace = false;
+    const StopSignal* m_stop;
+    Kind m_kind = Kind::None;
+    int m_folder = -1;        // the folder the file is in, for a replacement
+    std::string m_leaf;       // the file's name in that folder
+    std::string m_temporary;  // the temporary file's name there, while it has one
+    std::filesystem::path m_writing;
     int m_fd = -1;
     std::uint64_t m_written = 0;     // bytes handed to the system
     std::uint64_t m_writtenOut = 0;  // of these, bytes it was asked to write out
     std::string m_problem;
 };
+
+// The lock a run holds on the folder of its result files while it puts them
+// in place, so that two runs into one folder at once leave the files of one
+// of them, not some of each: an advisory lock (flock) on the folder itself,
+// which leaves no file behind. A folder that cannot be locked (one we may
+// not read, a file system without such locks) is gone ahead without it.
+class ResultFolderLock {
+public:
+    // `directory` empty: the current directory. Waits while another run
+    // holds the lock, asking `stop` every few milliseconds; gives up when it
+    // asks to stop.
+    ResultFolderLock(const std::filesystem::path& directory, const StopSignal& stop);
+    ~ResultFolderLock();
+
+    ResultFolderLock(const ResultFolderLock&) = delete;
+    ResultFolderLock& operator=(const ResultFolderLock&) = delete;
+
+    // True when the wait was given up on a request to stop.
+    [[nodiscard]] bool stopped() const { return m_stopped; }
+
+private:
+    int m_fd = -1;
+    bool m_stopped = false;
+};
+
+namespace result_files_detail {
+
+// Makes every ResultFile opened afterwards in this process write a named
+// temporary file, as on a file system without unnamed ones: for the tests of
+// that path. False returns to the usual choice.
+void UseNamedTemporaryFiles(bool named);
+
+}  // namespace result_files_detail
 
 }  // namespace korvex
