@@ -323,6 +323,12 @@ void PaintGraph(QPainter& painter, QSize size, const GraphInput& input)
     DrawGridAndAxes(painter, map, scale, drawing);
     DrawScaleTexts(painter, map, scale, drawing);
 
+    // The curve, the load line and the operating point show only inside the
+    // plot box, its edges included: a rare-earth curve runs on below the H
+    // axis, an operating point may lie beyond the box, and neither may cross
+    // the axes' labels.
+    painter.setClipRect(QRect(map.ToDevice(0, scale.ymax), map.ToDevice(scale.xmax, 0)));
+
     // The curve.
     const korvex::MaterialRecord rec = InductionCurve(input);
     painter.setPen(QPen(QColor(255, 0, 0), 1, Qt::SolidLine));

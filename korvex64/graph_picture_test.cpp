@@ -1,6 +1,7 @@
 #include "korvex64/graph_picture.h"
 
 #include "core/assemblies/assembly.h"
+#include "core/assemblies/assembly_run.h"
 #include "core/assemblies/radial_gap.h"
 #include "core/materials/curves.h"
 #include "core/materials/material_catalogue.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 namespace korvex64 {
 namespace {
@@ -212,6 +215,125 @@ TEST_F(GraphPixels, AnOperatingPointOfZeroDrawsNoLoadLine)
     QImage a = zero.copy(QRect(60, 0, kSize.width() - 60, kSize.height()));
     QImage b = reference.copy(QRect(60, 0, kSize.width() - 60, kSize.height()));
     EXPECT_EQ(a, b);
+}
+
+// ------------------------------------------------------------ the plot box
+
+// Every grade of the catalogue through one assembly type's calculation, and
+// operating points no calculation gives: whatever the curve, the load line
+// and the operating point's lines do beyond the plot box (the rare-earth
+// curves, КС37's with type 1 among them, run on below the H axis, through the
+// "10000" label), outside the box the picture is the same frame, grid, axes
+// and labels.
+struct PlotBoxCase {
+    const char* name;
+    korvex::AssemblyType type;
+    korvex::AssemblyParams params;
+};
+
+void PrintTo(const PlotBoxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GraphOutsideThePlotBox : public GraphPixels {
+protected:
+    // The pixels of `image` outside the plot box that differ from
+    // `reference`'s or are red; the first of them in `first`.
+    int StraysOutside(const QImage& image, const QImage& reference, const GraphScale& scale, QPoint& first) const
+    {
+        const QRect box(map->ToDevice(0, scale.ymax), map->ToDevice(scale.xmax, 0));
+        int strays = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y) & 0xFFFFFFu;
+                const bool red = pixel == (qRgb(255, 0, 0) & 0xFFFFFFu);
+                if (box.contains(x, y) || (!red && pixel == (reference.pixel(x, y) & 0xFFFFFFu))) {
+                    continue;
+                }
+                if (strays++ == 0) {
+                    first = QPoint(x, y);
+                }
+            }
+        }
+        return strays;
+    }
+    void ExpectInsideThePlotBox(const GraphInput& input)
+    {
+        const QImage image = Render(input);
+        // No load line, and the operating point's lines shrunk to the origin.
+        const QImage reference = Render({input.form, input.record, 0.0f, 0.0f});
+        QPoint first;
+        EXPECT_EQ(StraysOutside(image, reference, ScaleOf(ScaleClassOf(input.record)), first), 0)
+            << "operating point (" << input.H << ", " << input.B << "), first at (" << first.x() << ", " << first.y()
+            << ")";
+    }
+};
+
+class GraphPlotBox : public GraphOutsideThePlotBox, public ::testing::WithParamInterface<PlotBoxCase> {};
+
+TEST_P(GraphPlotBox, CurveLoadLineAndOperatingPointStayInsideThePlotBox)
+{
+    const PlotBoxCase& c = GetParam();
+    int drawn = 0;
+    for (int grade = 0; grade < korvex::MaterialCatalogue::kCount; ++grade) {
+        korvex::AssemblyParams params = c.params;
+        korvex::MaterialRecord record;
+        korvex::AssemblyResults results;
+        const korvex::AssemblyRunResult run =
+            korvex::RunAssemblyCalculation(c.type, params, Catalogue(), grade, record, results);
+        if (!run.complete()) {
+            continue;
+        }
+        ++drawn;
+        SCOPED_TRACE(testing::Message() << "grade " << grade);
+        ExpectInsideThePlotBox({run.curveForm, record, results.H_pm, results.B_pm});
+    }
+    EXPECT_GT(drawn, korvex::MaterialCatalogue::kCount / 2) << "most grades have an operating point";
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, GraphPlotBox,
+                         ::testing::Values(PlotBoxCase{"Type1",
+                                                       korvex::AssemblyType::MagnetBetweenLegs,
+                                                       {.delta = 1.0f,
+                                                        .a = 1.0f,
+                                                        .b = 5.0f,
+                                                        .c = 3.0f,
+                                                        .h1 = 1.0f,
+                                                        .h11 = 1.0f,
+                                                        .h2 = 1.0f,
+                                                        .h22 = 1.0f,
+                                                        .h3 = 2.0f,
+                                                        .h33 = 1.0f}},
+                                           PlotBoxCase{"Type3",
+                                                       korvex::AssemblyType::FacingMagnets,
+                                                       {.delta = 0.1f, .a = 2.0f, .h1 = 2.0f, .h11 = 2.0f}},
+                                           PlotBoxCase{"Type10",
+                                                       korvex::AssemblyType::RadialGap,
+                                                       {.DpN = 4.0f,
+                                                        .dpn = 2.2f,
+                                                        .dk = 2.0f,
+                                                        .d = 0.5f,
+                                                        .dpm = 2.5f,
+                                                        .Dpm = 6.0f,
+                                                        .hpn = 1.0f,
+                                                        .hpm = 2.0f,
+                                                        .hk = 1.0f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GraphOutsideThePlotBox, OperatingPointsBeyondTheBoxDrawNothingOutsideIt)
+{
+    // КС37 (rare-earth scale) and grade 36 (ferrite scale).
+    struct Point {
+        int grade;
+        float H;
+        float B;
+    };
+    for (const Point& p : {Point{23, 30000.0f, 20000.0f}, Point{23, -3000.0f, -2000.0f}, Point{23, 2.0e9f, 1.0e9f},
+                           Point{36, 9000.0f, 1000.0f}, Point{36, 1000.0f, 9000.0f}}) {
+        SCOPED_TRACE(testing::Message() << "grade " << p.grade);
+        ExpectInsideThePlotBox({kMagnetization, Grade(p.grade), p.H, p.B});
+    }
 }
 
 }  // namespace
