@@ -324,10 +324,13 @@ void PaintGraph(QPainter& painter, QSize size, const GraphInput& input)
     DrawScaleTexts(painter, map, scale, drawing);
 
     // The curve, the load line and the operating point show only inside the
-    // plot box, its edges included: a rare-earth curve runs on below the H
-    // axis, an operating point may lie beyond the box, and neither may cross
-    // the axes' labels.
-    painter.setClipRect(QRect(map.ToDevice(0, scale.ymax), map.ToDevice(scale.xmax, 0)));
+    // plot box: right of the B axis and above the H axis, up to its top and
+    // right edges. A rare-earth curve runs on below the H axis and comes back
+    // to it, an operating point may lie beyond the box; neither may cross the
+    // axes or their labels.
+    const QPoint origin = map.ToDevice(0, 0);
+    const QPoint corner = map.ToDevice(scale.xmax, scale.ymax);
+    painter.setClipRect(QRect(QPoint(origin.x() + 1, corner.y()), QPoint(corner.x(), origin.y() - 1)));
 
     // The curve.
     const korvex::MaterialRecord rec = InductionCurve(input);

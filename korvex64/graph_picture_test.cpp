@@ -223,8 +223,8 @@ TEST_F(GraphPixels, AnOperatingPointOfZeroDrawsNoLoadLine)
 // operating points no calculation gives: whatever the curve, the load line
 // and the operating point's lines do beyond the plot box (the rare-earth
 // curves, КС37's with type 1 among them, run on below the H axis, through the
-// "10000" label), outside the box the picture is the same frame, grid, axes
-// and labels.
+// "10000" label, and back up to the axis), outside the box the picture is
+// the same frame, grid, axes and labels.
 struct PlotBoxCase {
     const char* name;
     korvex::AssemblyType type;
@@ -238,11 +238,12 @@ void PrintTo(const PlotBoxCase& c, std::ostream* os)
 
 class GraphOutsideThePlotBox : public GraphPixels {
 protected:
-    // The pixels of `image` outside the plot box that differ from
+    // The pixels of `image` outside the plot box (right of the B axis, above
+    // the H axis, its top and right edges included) that differ from
     // `reference`'s or are red; the first of them in `first`.
     int StraysOutside(const QImage& image, const QImage& reference, const GraphScale& scale, QPoint& first) const
     {
-        const QRect box(map->ToDevice(0, scale.ymax), map->ToDevice(scale.xmax, 0));
+        const QRect box(map->ToDevice(0, scale.ymax) + QPoint(1, 0), map->ToDevice(scale.xmax, 0) - QPoint(0, 1));
         int strays = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
