@@ -14,6 +14,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace korvex64 {
 namespace {
@@ -220,11 +221,12 @@ TEST_F(GraphPixels, AnOperatingPointOfZeroDrawsNoLoadLine)
 // ------------------------------------------------------------ the plot box
 
 // Every grade of the catalogue through one assembly type's calculation, and
-// operating points no calculation gives: whatever the curve, the load line
-// and the operating point's lines do beyond the plot box (the rare-earth
-// curves, КС37's with type 1 among them, run on below the H axis, through the
-// "10000" label, and back up to the axis), outside the box the picture is
-// the same frame, grid, axes and labels.
+// operating points no calculation gives, on screens of 1, 1.5 and 2 pixels
+// per logical pixel: whatever the curve, the load line and the operating
+// point's lines do beyond the plot box (the rare-earth curves, КС37's with
+// type 1 among them, run on below the H axis, through the "10000" label, and
+// back up to the axis), outside the box the picture is the same frame, grid,
+// axes and labels.
 struct PlotBoxCase {
     const char* name;
     korvex::AssemblyType type;
@@ -238,18 +240,56 @@ void PrintTo(const PlotBoxCase& c, std::ostream* os)
 
 class GraphOutsideThePlotBox : public GraphPixels {
 protected:
-    // The pixels of `image` outside the plot box (right of the B axis, above
-    // the H axis, its top and right edges included) that differ from
-    // `reference`'s or are red; the first of them in `first`.
-    int StraysOutside(const QImage& image, const QImage& reference, const GraphScale& scale, QPoint& first) const
+    static bool IsBlack(QRgb pixel) { return (pixel & 0xFFFFFFu) == 0; }
+    static bool IsRed(QRgb pixel) { return (pixel & 0xFFFFFFu) == (qRgb(255, 0, 0) & 0xFFFFFFu); }
+
+    // The first and the last pixel of the black line that crosses the
+    // picture's row (or column) `across` within a few pixels of `near`.
+    static std::pair<int, int> LineAt(const QImage& image, int across, int near, bool vertical)
     {
-        const QRect box(map->ToDevice(0, scale.ymax) + QPoint(1, 0), map->ToDevice(scale.xmax, 0) - QPoint(0, 1));
+        const auto black = [&](int along) {
+            return IsBlack(vertical ? image.pixel(along, across) : image.pixel(across, along));
+        };
+        int first = near - 4;
+        while (first < near + 4 && !black(first)) {
+            ++first;
+        }
+        int last = first;
+        while (black(last + 1)) {
+            ++last;
+        }
+        return {first, last};
+    }
+    // The plot box as `reference` (a picture at `ratio` pixels per logical
+    // pixel) draws it: between the axes' lines, up to and with the top and
+    // right edges' lines.
+    QRect PlotBox(const QImage& reference, const GraphScale& scale, double ratio) const
+    {
+        const auto at = [&](double x, double y) {
+            const QPointF p = map->ToDeviceF(x, y) * ratio;
+            return QPoint(static_cast<int>(p.x()), static_cast<int>(p.y()));
+        };
+        // Between grid lines: at 500 on either axis.
+        const QPoint origin = at(0, 0);
+        const QPoint corner = at(scale.xmax, scale.ymax);
+        const int row = at(0, 500).y();
+        const int column = at(500, 0).x();
+        const int left = LineAt(reference, row, origin.x(), true).second + 1;
+        const int right = LineAt(reference, row, corner.x(), true).second;
+        const int top = LineAt(reference, column, corner.y(), false).first;
+        const int bottom = LineAt(reference, column, origin.y(), false).first - 1;
+        return {QPoint(left, top), QPoint(right, bottom)};
+    }
+    // The pixels of `image` outside `box` that differ from `reference`'s
+    // or are red; the first of them in `first`.
+    static int StraysOutside(const QImage& image, const QImage& reference, const QRect& box, QPoint& first)
+    {
         int strays = 0;
         for (int y = 0; y < image.height(); ++y) {
+            const auto* shown = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            const auto* plain = reinterpret_cast<const QRgb*>(reference.constScanLine(y));
             for (int x = 0; x < image.width(); ++x) {
-                const QRgb pixel = image.pixel(x, y) & 0xFFFFFFu;
-                const bool red = pixel == (qRgb(255, 0, 0) & 0xFFFFFFu);
-                if (box.contains(x, y) || (!red && pixel == (reference.pixel(x, y) & 0xFFFFFFu))) {
+                if (box.contains(x, y) || (!IsRed(shown[x]) && shown[x] == plain[x])) {
                     continue;
                 }
                 if (strays++ == 0) {
@@ -259,16 +299,31 @@ protected:
         }
         return strays;
     }
-    void ExpectInsideThePlotBox(const GraphInput& input)
+    QImage RenderAt(const GraphInput& input, double ratio)
     {
-        const QImage image = Render(input);
-        // No load line, and the operating point's lines shrunk to the origin.
-        const QImage reference = Render({input.form, input.record, 0.0f, 0.0f});
-        QPoint first;
-        EXPECT_EQ(StraysOutside(image, reference, ScaleOf(ScaleClassOf(input.record)), first), 0)
-            << "operating point (" << input.H << ", " << input.B << "), first at (" << first.x() << ", " << first.y()
-            << ")";
+        QImage image(kSize * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        PaintGraph(painter, kSize, input);
+        painter.end();
+        map.emplace(ScaleOf(ScaleClassOf(input.record)), kSize);
+        return image;
     }
+    void ExpectInsideThePlotBox(const GraphInput& input, double ratio)
+    {
+        const QImage image = RenderAt(input, ratio);
+        // No load line, and the operating point's lines shrunk to the origin.
+        const QImage reference = RenderAt({input.form, input.record, 0.0f, 0.0f}, ratio);
+        const QRect box = PlotBox(reference, ScaleOf(ScaleClassOf(input.record)), ratio);
+        QPoint first;
+        EXPECT_EQ(StraysOutside(image, reference, box, first), 0)
+            << "operating point (" << input.H << ", " << input.B << ") at " << ratio << " pixels a pixel, first at ("
+            << first.x() << ", " << first.y() << ") outside (" << box.left() << ", " << box.top() << ") - ("
+            << box.right() << ", " << box.bottom() << ")";
+    }
+
+    static constexpr double kRatios[] = {1.0, 1.5, 2.0};
 };
 
 class GraphPlotBox : public GraphOutsideThePlotBox, public ::testing::WithParamInterface<PlotBoxCase> {};
@@ -288,7 +343,9 @@ TEST_P(GraphPlotBox, CurveLoadLineAndOperatingPointStayInsideThePlotBox)
         }
         ++drawn;
         SCOPED_TRACE(testing::Message() << "grade " << grade);
-        ExpectInsideThePlotBox({run.curveForm, record, results.H_pm, results.B_pm});
+        for (const double ratio : kRatios) {
+            ExpectInsideThePlotBox({run.curveForm, record, results.H_pm, results.B_pm}, ratio);
+        }
     }
     EXPECT_GT(drawn, korvex::MaterialCatalogue::kCount / 2) << "most grades have an operating point";
 }
@@ -333,7 +390,9 @@ TEST_F(GraphOutsideThePlotBox, OperatingPointsBeyondTheBoxDrawNothingOutsideIt)
     for (const Point& p : {Point{23, 30000.0f, 20000.0f}, Point{23, -3000.0f, -2000.0f}, Point{23, 2.0e9f, 1.0e9f},
                            Point{36, 9000.0f, 1000.0f}, Point{36, 1000.0f, 9000.0f}}) {
         SCOPED_TRACE(testing::Message() << "grade " << p.grade);
-        ExpectInsideThePlotBox({kMagnetization, Grade(p.grade), p.H, p.B});
+        for (const double ratio : kRatios) {
+            ExpectInsideThePlotBox({kMagnetization, Grade(p.grade), p.H, p.B}, ratio);
+        }
     }
 }
 
