@@ -118,7 +118,7 @@ void FrozenColumn::Follow()
     m_header->resizeSection(0, width);
     m_header->setVisible(m_cellsTop > 0);
     const bool show = Fits() && own->offset() > 0;
-    if (show != isVisible()) {
+    if (show == isHidden()) {
         setVisible(show);
     }
     if (show) {
