@@ -1,16 +1,20 @@
 // The tables window opening on a large calculation: a plate on a grid of
 // 3163 x 3163 points (10^7 cells per table, 120 MB of tables), shown and
-// drawn once; and on the narrowest grids, two values on one axis and
-// millions on the other. The window reads the calculation's shared snapshot;
+// drawn once; on the narrowest grids, two values on one axis and millions on
+// the other; and a list of the plate's drawn scrolled to its last column and
+// row, its row labels kept in view. The window reads the calculation's shared snapshot;
 // what it adds beyond it is reported as the counter window_MB (resident
 // memory after the window is drawn, less before it opened).
 #include "core/fields/field_kernels.h"
 #include "core/fields/field_tables.h"
+#include "dialogkit/controls.h"
 #include "dialogkit/dialog.h"
 #include "korvex64/etype1_dlg.h"
 #include "korvex64/multi_dlg.h"
+#include "korvex64/resource_ids.h"
 
 #include <QApplication>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -132,6 +136,27 @@ void BM_OpenTablesWindow(benchmark::State& state)
     OpenTablesWindow(state, 4, tables);
 }
 
+// Each iteration scrolls the first list to its last column and row and draws
+// it, then back to its start and draws it again.
+void BM_DrawTablesScrolledToTheEnd(benchmark::State& state)
+{
+    static const std::shared_ptr<const korvex::FieldTableSet> tables = PlateTables();
+    CalculatedElementDlg owner(4, tables);
+    korvex64::CMultiDlg window(&owner);
+    window.Create();
+    window.ShowWindow(dlgkit::ShowCommand::ShowNormal);
+    auto* list = window.Item<dlgkit::ListView>(korvex64::kTableLists[0]);
+    for (auto _ : state) {
+        list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        benchmark::DoNotOptimize(list->grab());
+        list->horizontalScrollBar()->setValue(0);
+        list->verticalScrollBar()->setValue(0);
+        benchmark::DoNotOptimize(list->grab());
+    }
+    window.DestroyWindow();
+}
+
 // range(0) x range(1) points.
 void BM_OpenTablesWindowOnAStripe(benchmark::State& state)
 {
@@ -140,6 +165,7 @@ void BM_OpenTablesWindowOnAStripe(benchmark::State& state)
 }
 
 BENCHMARK(BM_OpenTablesWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawTablesScrolledToTheEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenTablesWindowOnAStripe)
     ->ArgNames({"columns", "rows"})
     ->Args({2000000, 2})

@@ -191,6 +191,13 @@ void Arc(QPainter& painter, const GraphMapping& map, const korvex::MaterialRecor
     painter.drawPolyline(points);
 }
 
+// The B and the H axis, in the painter's pen.
+void DrawAxes(QPainter& painter, const GraphMapping& map, const ScaleDrawing& drawing)
+{
+    Line(painter, map, 0, 0, drawing.bAxisEnd.x(), drawing.bAxisEnd.y());
+    Line(painter, map, 0, 0, drawing.hAxisEnd.x(), drawing.hAxisEnd.y());
+}
+
 // Grid, axes and arrow heads, in the painter's pen.
 void DrawGridAndAxes(QPainter& painter, const GraphMapping& map, const GraphScale& scale, const ScaleDrawing& drawing)
 {
@@ -200,13 +207,37 @@ void DrawGridAndAxes(QPainter& painter, const GraphMapping& map, const GraphScal
     for (int y = 0; y <= scale.ymax; y += 1000) {
         Line(painter, map, 0, y, scale.xmax, y);
     }
-    Line(painter, map, 0, 0, drawing.bAxisEnd.x(), drawing.bAxisEnd.y());
-    Line(painter, map, 0, 0, drawing.hAxisEnd.x(), drawing.hAxisEnd.y());
+    DrawAxes(painter, map, drawing);
     for (const QPoint& p : drawing.bArrow) {
         Line(painter, map, p.x(), p.y(), drawing.bAxisEnd.x(), drawing.bAxisEnd.y());
     }
     for (const QPoint& p : drawing.hArrow) {
         Line(painter, map, p.x(), p.y(), drawing.hAxisEnd.x(), drawing.hAxisEnd.y());
+    }
+}
+
+// The curve in red, the load line in black and the operating point's lines
+// in red dash-dot.
+void DrawCurveAndPoint(QPainter& painter, const GraphMapping& map, const GraphScale& scale, const GraphInput& input)
+{
+    const korvex::MaterialRecord rec = InductionCurve(input);
+    painter.setPen(QPen(QColor(255, 0, 0), 1, Qt::SolidLine));
+    Line(painter, map, 0, rec.Br, rec.H4, rec.M4);
+    Arc(painter, map, rec);
+    Line(painter, map, rec.H2, rec.M2, CurveEndX(input), 0);
+
+    // The load line; a point without a slope has none.
+    if (const std::optional<QPoint> end = LoadLineEnd(scale, input.H, input.B)) {
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+        Line(painter, map, 0, 0, end->x(), end->y());
+    }
+
+    if (std::isfinite(input.H) && std::isfinite(input.B)) {
+        const int H = Round(input.H);
+        const int B = Round(input.B);
+        painter.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashDotLine));
+        Line(painter, map, 0, B, H, B);
+        Line(painter, map, H, B, H, 0);
     }
 }
 
@@ -323,27 +354,21 @@ void PaintGraph(QPainter& painter, QSize size, const GraphInput& input)
     DrawGridAndAxes(painter, map, scale, drawing);
     DrawScaleTexts(painter, map, scale, drawing);
 
-    // The curve.
-    const korvex::MaterialRecord rec = InductionCurve(input);
-    painter.setPen(QPen(QColor(255, 0, 0), 1, Qt::SolidLine));
-    Line(painter, map, 0, rec.Br, rec.H4, rec.M4);
-    Arc(painter, map, rec);
-    Line(painter, map, rec.H2, rec.M2, CurveEndX(input), 0);
-
-    // The load line; a point without a slope has none.
-    if (const std::optional<QPoint> end = LoadLineEnd(scale, input.H, input.B)) {
-        painter.setPen(blackPen);
-        Line(painter, map, 0, 0, end->x(), end->y());
-    }
-
-    // The operating point.
-    if (std::isfinite(input.H) && std::isfinite(input.B)) {
-        const int H = Round(input.H);
-        const int B = Round(input.B);
-        painter.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashDotLine));
-        Line(painter, map, 0, B, H, B);
-        Line(painter, map, H, B, H, 0);
-    }
+    // The curve, the load line and the operating point show only inside the
+    // plot box: right of the B axis and above the H axis, up to its top and
+    // right edges. A rare-earth curve runs on below the H axis and comes back
+    // to it, an operating point may lie beyond the box; neither may cross the
+    // axes or their labels.
+    const QPoint origin = map.ToDevice(0, 0);
+    const QPoint corner = map.ToDevice(scale.xmax, scale.ymax);
+    painter.setClipRect(QRect(QPoint(origin.x() + 1, corner.y()), QPoint(corner.x(), origin.y() - 1)));
+    DrawCurveAndPoint(painter, map, scale, input);
+    painter.setClipping(false);
+    // The axes once more, over whatever of the curve reached them: at a
+    // fractional pixel ratio (a screen of 144 dots per inch) an axis's pixels
+    // and the clip's edge need not meet exactly.
+    painter.setPen(blackPen);
+    DrawAxes(painter, map, drawing);
     painter.restore();
 }
 

@@ -1,6 +1,7 @@
 #include "korvex64/graph_picture.h"
 
 #include "core/assemblies/assembly.h"
+#include "core/assemblies/assembly_run.h"
 #include "core/assemblies/radial_gap.h"
 #include "core/materials/curves.h"
 #include "core/materials/material_catalogue.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
+#include <utility>
 
 namespace korvex64 {
 namespace {
@@ -212,6 +216,184 @@ TEST_F(GraphPixels, AnOperatingPointOfZeroDrawsNoLoadLine)
     QImage a = zero.copy(QRect(60, 0, kSize.width() - 60, kSize.height()));
     QImage b = reference.copy(QRect(60, 0, kSize.width() - 60, kSize.height()));
     EXPECT_EQ(a, b);
+}
+
+// ------------------------------------------------------------ the plot box
+
+// Every grade of the catalogue through one assembly type's calculation, and
+// operating points no calculation gives, on screens of 1, 1.5 and 2 pixels
+// per logical pixel: whatever the curve, the load line and the operating
+// point's lines do beyond the plot box (the rare-earth curves, КС37's with
+// type 1 among them, run on below the H axis, through the "10000" label, and
+// back up to the axis), outside the box the picture is the same frame, grid,
+// axes and labels.
+struct PlotBoxCase {
+    const char* name;
+    korvex::AssemblyType type;
+    korvex::AssemblyParams params;
+};
+
+void PrintTo(const PlotBoxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GraphOutsideThePlotBox : public GraphPixels {
+protected:
+    static bool IsBlack(QRgb pixel) { return (pixel & 0xFFFFFFu) == 0; }
+    static bool IsRed(QRgb pixel) { return (pixel & 0xFFFFFFu) == (qRgb(255, 0, 0) & 0xFFFFFFu); }
+
+    // The first and the last pixel of the black line that crosses the
+    // picture's row (or column) `across` within a few pixels of `near`.
+    static std::pair<int, int> LineAt(const QImage& image, int across, int near, bool vertical)
+    {
+        const auto black = [&](int along) {
+            return IsBlack(vertical ? image.pixel(along, across) : image.pixel(across, along));
+        };
+        int first = near - 4;
+        while (first < near + 4 && !black(first)) {
+            ++first;
+        }
+        int last = first;
+        while (black(last + 1)) {
+            ++last;
+        }
+        return {first, last};
+    }
+    // The plot box as `reference` (a picture at `ratio` pixels per logical
+    // pixel) draws it: between the axes' lines, up to and with the top and
+    // right edges' lines.
+    QRect PlotBox(const QImage& reference, const GraphScale& scale, double ratio) const
+    {
+        const auto at = [&](double x, double y) {
+            const QPointF p = map->ToDeviceF(x, y) * ratio;
+            return QPoint(static_cast<int>(p.x()), static_cast<int>(p.y()));
+        };
+        // Between grid lines: at 500 on either axis.
+        const QPoint origin = at(0, 0);
+        const QPoint corner = at(scale.xmax, scale.ymax);
+        const int row = at(0, 500).y();
+        const int column = at(500, 0).x();
+        const int left = LineAt(reference, row, origin.x(), true).second + 1;
+        const int right = LineAt(reference, row, corner.x(), true).second;
+        const int top = LineAt(reference, column, corner.y(), false).first;
+        const int bottom = LineAt(reference, column, origin.y(), false).first - 1;
+        return {QPoint(left, top), QPoint(right, bottom)};
+    }
+    // The pixels of `image` outside `box` that differ from `reference`'s
+    // or are red; the first of them in `first`.
+    static int StraysOutside(const QImage& image, const QImage& reference, const QRect& box, QPoint& first)
+    {
+        int strays = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* shown = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            const auto* plain = reinterpret_cast<const QRgb*>(reference.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (box.contains(x, y) || (!IsRed(shown[x]) && shown[x] == plain[x])) {
+                    continue;
+                }
+                if (strays++ == 0) {
+                    first = QPoint(x, y);
+                }
+            }
+        }
+        return strays;
+    }
+    QImage RenderAt(const GraphInput& input, double ratio)
+    {
+        QImage image(kSize * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        PaintGraph(painter, kSize, input);
+        painter.end();
+        map.emplace(ScaleOf(ScaleClassOf(input.record)), kSize);
+        return image;
+    }
+    void ExpectInsideThePlotBox(const GraphInput& input, double ratio)
+    {
+        const QImage image = RenderAt(input, ratio);
+        // No load line, and the operating point's lines shrunk to the origin.
+        const QImage reference = RenderAt({input.form, input.record, 0.0f, 0.0f}, ratio);
+        const QRect box = PlotBox(reference, ScaleOf(ScaleClassOf(input.record)), ratio);
+        QPoint first;
+        EXPECT_EQ(StraysOutside(image, reference, box, first), 0)
+            << "operating point (" << input.H << ", " << input.B << ") at " << ratio << " pixels a pixel, first at ("
+            << first.x() << ", " << first.y() << ") outside (" << box.left() << ", " << box.top() << ") - ("
+            << box.right() << ", " << box.bottom() << ")";
+    }
+
+    static constexpr double kRatios[] = {1.0, 1.5, 2.0};
+};
+
+class GraphPlotBox : public GraphOutsideThePlotBox, public ::testing::WithParamInterface<PlotBoxCase> {};
+
+TEST_P(GraphPlotBox, CurveLoadLineAndOperatingPointStayInsideThePlotBox)
+{
+    const PlotBoxCase& c = GetParam();
+    int drawn = 0;
+    for (int grade = 0; grade < korvex::MaterialCatalogue::kCount; ++grade) {
+        korvex::AssemblyParams params = c.params;
+        korvex::MaterialRecord record;
+        korvex::AssemblyResults results;
+        const korvex::AssemblyRunResult run =
+            korvex::RunAssemblyCalculation(c.type, params, Catalogue(), grade, record, results);
+        if (!run.complete()) {
+            continue;
+        }
+        ++drawn;
+        SCOPED_TRACE(testing::Message() << "grade " << grade);
+        for (const double ratio : kRatios) {
+            ExpectInsideThePlotBox({run.curveForm, record, results.H_pm, results.B_pm}, ratio);
+        }
+    }
+    EXPECT_GT(drawn, korvex::MaterialCatalogue::kCount / 2) << "most grades have an operating point";
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, GraphPlotBox,
+                         ::testing::Values(PlotBoxCase{"Type1",
+                                                       korvex::AssemblyType::MagnetBetweenLegs,
+                                                       {.delta = 1.0f,
+                                                        .a = 1.0f,
+                                                        .b = 5.0f,
+                                                        .c = 3.0f,
+                                                        .h1 = 1.0f,
+                                                        .h11 = 1.0f,
+                                                        .h2 = 1.0f,
+                                                        .h22 = 1.0f,
+                                                        .h3 = 2.0f,
+                                                        .h33 = 1.0f}},
+                                           PlotBoxCase{"Type3",
+                                                       korvex::AssemblyType::FacingMagnets,
+                                                       {.delta = 0.1f, .a = 2.0f, .h1 = 2.0f, .h11 = 2.0f}},
+                                           PlotBoxCase{"Type10",
+                                                       korvex::AssemblyType::RadialGap,
+                                                       {.DpN = 4.0f,
+                                                        .dpn = 2.2f,
+                                                        .dk = 2.0f,
+                                                        .d = 0.5f,
+                                                        .dpm = 2.5f,
+                                                        .Dpm = 6.0f,
+                                                        .hpn = 1.0f,
+                                                        .hpm = 2.0f,
+                                                        .hk = 1.0f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GraphOutsideThePlotBox, OperatingPointsBeyondTheBoxDrawNothingOutsideIt)
+{
+    // КС37 (rare-earth scale) and grade 36 (ferrite scale).
+    struct Point {
+        int grade;
+        float H;
+        float B;
+    };
+    for (const Point& p : {Point{23, 30000.0f, 20000.0f}, Point{23, -3000.0f, -2000.0f}, Point{23, 2.0e9f, 1.0e9f},
+                           Point{36, 9000.0f, 1000.0f}, Point{36, 1000.0f, 9000.0f}}) {
+        SCOPED_TRACE(testing::Message() << "grade " << p.grade);
+        for (const double ratio : kRatios) {
+            ExpectInsideThePlotBox({kMagnetization, Grade(p.grade), p.H, p.B}, ratio);
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "core/fields/element_types.h"
 #include "core/fields/field_tables.h"
 #include "core/fields/parallel_grid.h"
+#include "dialogkit/application.h"
 #include "dialogkit/controls.h"
+#include "dialogkit/frozen_column.h"
 #include "dialogkit/help.h"
 #include "korvex64/etype1_dlg.h"
 #include "korvex64/field_table_model.h"
@@ -11,8 +13,10 @@
 #include "korvex64/texts.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
@@ -128,6 +132,86 @@ ColumnWidths SizeColumns(const dlgkit::ListView& list, const FieldTableModel& mo
     return widths;
 }
 
+// The frame the window manager puts round `window`: its own where it is
+// known (once the window is on the screen), else the main window's.
+QMargins FrameMargins(const QWidget& window)
+{
+    const auto marginsOf = [](const QWidget& w) {
+        const QRect frame = w.frameGeometry();
+        const QRect client = w.geometry();
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                        frame.bottom() - client.bottom());
+    };
+    if (const QMargins own = marginsOf(window); !own.isNull()) {
+        return own;
+    }
+    const dlgkit::Dialog* main = dlgkit::MainWindow();
+    return main != nullptr && main != &window && main->isVisible() ? marginsOf(*main) : QMargins();
+}
+
+// The screen a window opens on: the main window's (the window opens over
+// it), else the primary one.
+QScreen* OpeningScreen()
+{
+    const dlgkit::Dialog* main = dlgkit::MainWindow();
+    return main != nullptr ? main->screen() : QGuiApplication::primaryScreen();
+}
+
+QRect RectOf(const dlgkit::DialogLayout& layout, int id)
+{
+    for (const dlgkit::ControlLayout& control : layout.controls) {
+        if (control.id == id) {
+            return control.rect;
+        }
+    }
+    return {};
+}
+
+// A title where the template has it over `list`, moved with the list's
+// centre to lie over `shown`, and no wider than it.
+QRect TitleOver(const QRect& title, const QRect& list, const QRect& shown)
+{
+    const int width = std::min(title.width(), shown.width());
+    const int centre = 2 * title.x() + title.width() + (2 * shown.x() + shown.width()) - (2 * list.x() + list.width());
+    return {(centre - width) / 2, title.y() + shown.y() - list.y(), width, title.height()};
+}
+
+// The controls of a window of `client` pixels whose template lays them out
+// as `opened`. The lists share what the window gains or loses: the two side
+// by side half of the width each, the first and the third one above the
+// other half of the height each; with no third list the two run down to the
+// buttons' row, as far from it as the buttons are from the bottom. "OK" and
+// "Help" keep their distance to the bottom right corner.
+std::vector<dlgkit::ControlLayout> TablesLayout(const dlgkit::DialogLayout& opened, QSize client, bool third)
+{
+    const int dw = client.width() - opened.client.width();
+    const int dh = client.height() - opened.client.height();
+    const QRect ok = RectOf(opened, dlgkit::kIdCancel).translated(dw, dh);
+    const QRect help = RectOf(opened, IDC_TABLES_HELP).translated(dw, dh);
+    const QRect lists[3] = {RectOf(opened, kTableLists[0]), RectOf(opened, kTableLists[1]),
+                            RectOf(opened, kTableLists[2])};
+    QRect shown[3] = {lists[0], lists[1].translated(dw / 2, 0), lists[2]};
+    shown[0].setWidth(std::max(0, lists[0].width() + dw / 2));
+    shown[1].setWidth(std::max(0, lists[1].width() + dw - dw / 2));
+    shown[2].setWidth(shown[0].width());
+    if (third) {
+        shown[0].setHeight(std::max(0, lists[0].height() + dh / 2));
+        shown[1].setHeight(shown[0].height());
+        shown[2].translate(0, dh / 2);
+        shown[2].setHeight(std::max(0, lists[2].height() + dh - dh / 2));
+    } else {
+        const int bottom = ok.top() - (client.height() - (ok.bottom() + 1));
+        shown[0].setHeight(std::max(0, bottom - shown[0].top()));
+        shown[1].setHeight(shown[0].height());
+    }
+    std::vector<dlgkit::ControlLayout> layout{{dlgkit::kIdCancel, ok}, {IDC_TABLES_HELP, help}};
+    for (int k = 0; k < 3; ++k) {
+        layout.push_back({kTableLists[k], shown[k]});
+        layout.push_back({kTableTitles[k], TitleOver(RectOf(opened, kTableTitles[k]), lists[k], shown[k])});
+    }
+    return layout;
+}
+
 }  // namespace
 
 dlgkit::DialogTemplate CMultiDlg::Template()
@@ -137,7 +221,7 @@ dlgkit::DialogTemplate CMultiDlg::Template()
     t.caption = Text(TextId::TablesCaption);
     t.cx = 688;
     t.cy = 361;
-    t.style = ws::kCaption | ws::kSysMenu | ws::kModalFrame;
+    t.style = ws::kCaption | ws::kSysMenu | ws::kSizable;
     const std::uint32_t list = cs::kSingleSel | cs::kBorder;
     const std::uint32_t title = cs::kCenter | cs::kVCenter;
     t.controls = {
@@ -167,7 +251,11 @@ void CMultiDlg::DoDataExchange()
 
 bool CMultiDlg::OnInitDialog()
 {
+    m_onScreen = false;
+    m_third = true;
+    FitToScreen();
     if (m_pOwner == nullptr) {
+        LayOut();
         return true;
     }
     int ty = 0;
@@ -175,6 +263,8 @@ bool CMultiDlg::OnInitDialog()
     m_pOwner->GetTypeAndMaterial(&ty, &material);
     const korvex::ElementTypeDescription& type = korvex::Describe(korvex::ElementTypeOfCode(ty));
     const bool third = type.tableCount == 3;
+    m_third = third;
+    LayOut();
     ShowItem(kTableTitles[2], third);
     ShowItem(kTableLists[2], third);
     const bool cartesian = type.grid == korvex::ElementGrid::Cartesian;
@@ -221,10 +311,72 @@ void CMultiDlg::FillList(dlgkit::ListView* list, int table, const QString& corne
     for (const auto& [column, width] : widths.wider) {
         list->setColumnWidth(column, width);
     }
+    new dlgkit::FrozenColumn(*list);  // the list keeps it
     if (shown.rowCount() > 0) {
         // One line of the list's font: the label cell's height is every cell's.
         const int height = list->sizeHintForIndex(shown.index(0, 0)).height();
         shown.SetCellSizes(std::move(widths.cells), height);
+    }
+}
+
+// The template's size where the screen's free area holds it, else that
+// area; the window may be made smaller down to half the template's size.
+void CMultiDlg::FitToScreen()
+{
+    const QSize opened = dlgkit::LayoutOf(Dialog::Template(), GetBaseUnits()).client;
+    QSize client = opened;
+    if (const QScreen* screen = OpeningScreen()) {
+        client = opened.boundedTo(screen->availableGeometry().size().shrunkBy(FrameMargins(*this)));
+    }
+    setMinimumSize(QSize((opened.width() + 1) / 2, (opened.height() + 1) / 2).boundedTo(client));
+    resize(client);
+}
+
+// Moves the window, frame and all, into its screen's free area, and makes
+// it smaller where the frame, now known, does not fit: the window opens
+// where its template puts it, which may leave part of it off the screen.
+void CMultiDlg::KeepOnScreen()
+{
+    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (screen == nullptr) {
+        screen = this->screen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = FrameMargins(*this);
+    QRect outer = geometry().marginsAdded(frame);
+    outer.setSize(outer.size().boundedTo(area.size()));
+    outer.moveRight(std::min(outer.right(), area.right()));
+    outer.moveBottom(std::min(outer.bottom(), area.bottom()));
+    outer.moveLeft(std::max(outer.left(), area.left()));
+    outer.moveTop(std::max(outer.top(), area.top()));
+    setGeometry(outer.marginsRemoved(frame));
+}
+
+void CMultiDlg::LayOut()
+{
+    for (const dlgkit::ControlLayout& control :
+         TablesLayout(dlgkit::LayoutOf(Dialog::Template(), GetBaseUnits()), size(), m_third)) {
+        if (QWidget* item = GetDlgItem(control.id)) {
+            item->setGeometry(control.rect);
+        }
+    }
+}
+
+void CMultiDlg::resizeEvent(QResizeEvent* event)
+{
+    Dialog::resizeEvent(event);
+    LayOut();
+}
+
+void CMultiDlg::showEvent(QShowEvent* event)
+{
+    Dialog::showEvent(event);
+    if (!m_onScreen) {
+        m_onScreen = true;
+        KeepOnScreen();
     }
 }
 

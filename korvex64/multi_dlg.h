@@ -5,6 +5,11 @@
 // element dialog, leave it as it is. The snapshot is read-only and shared:
 // every tables window of one calculation shows the same tables, held once,
 // and a list writes a cell's text only when it draws the cell.
+//
+// The window opens at its template's size, or smaller where the screen's
+// free area is smaller, and lies within that area; the user may resize it,
+// and the lists take the room. Each list keeps its row labels in view while
+// it scrolls sideways.
 #pragma once
 
 #include "core/fields/field_tables.h"
@@ -38,15 +43,22 @@ protected:
     // Enter in a list does nothing; "OK", Esc and the close box close.
     void OnOK() override {}
     void OnCancel() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FillList(dlgkit::ListView* list, int table, const QString& corner);
+    void FitToScreen();
+    void KeepOnScreen();
+    void LayOut();
 
     CEType1Dlg* m_pOwner;
     std::shared_ptr<const korvex::FieldTableSet> m_tables;
     dlgkit::ListView* m_listHr = nullptr;
     dlgkit::ListView* m_listHz = nullptr;
     dlgkit::ListView* m_listHfi = nullptr;
+    bool m_third = true;      // the third list is shown
+    bool m_onScreen = false;  // placed within the screen since it opened
 };
 
 }  // namespace korvex64

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <unistd.h>
 
@@ -227,6 +229,264 @@ TEST_F(TablesWindowTest, OkEscAndTheCloseBoxCloseButEnterDoesNot)
         }
         EXPECT_FALSE(other.IsWindow());
     }
+}
+
+// ------------------------------------------------------------ size and layout
+
+// The window's client area from its template, in this desktop's font.
+QSize TemplateClient(const CMultiDlg& dlg)
+{
+    return dlgkit::LayoutOf(CMultiDlg::Template(), dlg.GetBaseUnits()).client;
+}
+
+TEST_F(TablesWindowTest, OpensAtTheTemplatesSizeOrTheScreensFreeAreaWhicheverIsSmaller)
+{
+    Open(3);
+    const QRect area = dlg.screen()->availableGeometry();
+    const QRect frame = dlg.frameGeometry();
+    const QSize opened = TemplateClient(dlg);
+    // The offscreen screen is narrower than the template: the width is the
+    // screen's, less the frame, the height (less than the screen's) the
+    // template's.
+    ASSERT_GT(opened.width(), area.width());
+    ASSERT_LT(opened.height() + frame.height() - dlg.height(), area.height());
+    EXPECT_EQ(dlg.size(), opened.boundedTo(area.size() - (frame.size() - dlg.size())));
+    EXPECT_TRUE(area.contains(frame)) << "the whole window is on the screen";
+    EXPECT_LE(dlg.minimumWidth(), dlg.width());
+    EXPECT_LE(dlg.minimumHeight(), dlg.height());
+}
+
+struct ResizeCase {
+    int type;
+    double width;  // of the template's client area
+    double height;
+};
+
+void PrintTo(const ResizeCase& c, std::ostream* os)
+{
+    *os << "type " << c.type << " at " << c.width << " x " << c.height;
+}
+
+class TablesWindowResize : public TablesWindowTest, public ::testing::WithParamInterface<ResizeCase> {};
+
+// Resized, the window keeps every control inside it and apart from the
+// others; the lists take what the window gains or loses, their titles stay
+// centred above them and the buttons in the bottom right corner.
+TEST_P(TablesWindowResize, TheListsTakeTheRoom)
+{
+    const ResizeCase& c = GetParam();
+    Open(c.type);
+    const int lists = c.type > 2 ? 3 : 2;
+    const auto at = [&](int id) { return dlg.GetDlgItem(id)->geometry(); };
+    // Distances to the right and bottom edges, and the lists' widths, as the window opened.
+    const QSize before = dlg.size();
+    const auto fromCorner = [&](const QRect& r) { return QPoint(dlg.width(), dlg.height()) - r.bottomRight(); };
+    const QPoint okFromCorner = fromCorner(at(dlgkit::kIdCancel));
+    const QPoint rightListFromCorner = fromCorner(at(kTableLists[1]));
+    const QPoint lowestListFromCorner = fromCorner(at(kTableLists[lists == 3 ? 2 : 0]));
+    const QPoint leftListAt = at(kTableLists[0]).topLeft();
+    const int listsWide = at(kTableLists[0]).width() + at(kTableLists[1]).width();
+    int titleOffCentre[3] = {};
+    for (int k = 0; k < lists; ++k) {
+        titleOffCentre[k] = at(kTableTitles[k]).center().x() - at(kTableLists[k]).center().x();
+    }
+
+    const QSize opened = TemplateClient(dlg);
+    const QSize wanted(static_cast<int>(opened.width() * c.width), static_cast<int>(opened.height() * c.height));
+    dlg.resize(wanted);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.size(), wanted.expandedTo(dlg.minimumSize()));
+    EXPECT_GE(dlg.width() * 2, opened.width()) << "no narrower than half the template";
+    EXPECT_GE(dlg.height() * 2, opened.height()) << "no lower than half the template";
+
+    std::vector<int> shown = {dlgkit::kIdCancel, IDC_TABLES_HELP};
+    for (int k = 0; k < lists; ++k) {
+        shown.push_back(kTableLists[k]);
+        shown.push_back(kTableTitles[k]);
+    }
+    for (std::size_t a = 0; a < shown.size(); ++a) {
+        EXPECT_TRUE(dlg.rect().contains(at(shown[a]))) << "control " << shown[a];
+        for (std::size_t b = a + 1; b < shown.size(); ++b) {
+            EXPECT_FALSE(at(shown[a]).intersects(at(shown[b]))) << shown[a] << " and " << shown[b];
+        }
+    }
+    EXPECT_EQ(fromCorner(at(dlgkit::kIdCancel)), okFromCorner);
+    EXPECT_EQ(fromCorner(at(kTableLists[1])).x(), rightListFromCorner.x());
+    EXPECT_EQ(fromCorner(at(kTableLists[lists == 3 ? 2 : 0])).y(), lowestListFromCorner.y());
+    EXPECT_EQ(at(kTableLists[0]).topLeft(), leftListAt);
+    EXPECT_EQ(at(kTableLists[0]).width() + at(kTableLists[1]).width(), listsWide + dlg.width() - before.width());
+    EXPECT_NEAR(at(kTableLists[0]).width(), at(kTableLists[1]).width(), 1);
+    EXPECT_EQ(at(kTableLists[1]).height(), at(kTableLists[0]).height());
+    if (lists == 3) {
+        EXPECT_NEAR(at(kTableLists[0]).height(), at(kTableLists[2]).height(), 1);
+        EXPECT_EQ(at(kTableLists[2]).width(), at(kTableLists[0]).width());
+    } else {
+        EXPECT_GT(at(kTableLists[0]).height(), dlg.height() * 2 / 3) << "two lists run down to the buttons";
+    }
+    for (int k = 0; k < lists; ++k) {
+        const QRect title = at(kTableTitles[k]);
+        const QRect list = at(kTableLists[k]);
+        EXPECT_NEAR(title.center().x() - list.center().x(), titleOffCentre[k], 1) << "title " << k;
+        EXPECT_LE(title.bottom(), list.top()) << "title " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TablesWindowResize,
+                         ::testing::Values(ResizeCase{1, 1.0, 1.0}, ResizeCase{1, 1.5, 1.8}, ResizeCase{1, 0.6, 0.55},
+                                           ResizeCase{3, 1.0, 1.0}, ResizeCase{3, 1.5, 1.8}, ResizeCase{3, 0.6, 0.55},
+                                           ResizeCase{3, 0.1, 0.1}, ResizeCase{4, 2.0, 0.7}));
+
+// ------------------------------------------------------------ the row labels in view
+
+// `columns` first-axis values 0, 0.5, 1 ..., `rows` second-axis values 0, 0.5,
+// 1 ...; each cell the column's number per unit magnetization.
+korvex::FieldTableSet WideTable(int columns, int rows)
+{
+    korvex::FieldTableSet t;
+    t.nAlloc1 = t.nAxis1 = columns;
+    t.nAlloc2 = t.nAxis2 = rows;
+    for (int i = 0; i < columns; ++i) {
+        t.pAxis1.push_back(0.5f * static_cast<float>(i));
+        for (int j = 0; j < rows; ++j) {
+            t.pHrData.push_back(static_cast<float>(i));
+        }
+    }
+    for (int j = 0; j < rows; ++j) {
+        t.pAxis2.push_back(0.5f * static_cast<float>(j));
+    }
+    t.pHzData = t.pHrData;
+    t.Md = 1.0f;
+    return t;
+}
+
+// Two pictures of one size alike to the eye: no colour of a pixel more than
+// 2 of 255 apart (a rounded corner's smoothing may differ by one).
+::testing::AssertionResult LookAlike(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) {
+        return ::testing::AssertionFailure() << "sizes differ";
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                std::abs(qBlue(p) - qBlue(q)) > 2) {
+                return ::testing::AssertionFailure()
+                       << "at (" << x << ", " << y << "): " << std::hex << p << " and " << q;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A table of 1001 columns and more rows than the list shows.
+class TablesWindowWide : public TablesWindowTest {
+protected:
+    void SetUp() override
+    {
+        owner.Set(1, WideTable(1001, 60));
+        ASSERT_TRUE(dlg.Create());
+        dlg.ShowWindow(dlgkit::ShowCommand::ShowNormal);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        list = List(0);
+        bar = list->horizontalScrollBar();
+    }
+    // The list's first column where it shows on the screen: its header and
+    // the rows in view.
+    QImage FirstColumn() const
+    {
+        QCoreApplication::processEvents();
+        const QRect rows = list->viewport()->geometry();
+        const int top = list->header()->geometry().top();
+        return list->grab(QRect(rows.left(), top, list->columnWidth(0), rows.bottom() + 1 - top)).toImage();
+    }
+    // The cell is in the list's view, clear of the first column's place.
+    bool ClearInView(int row, int column) const
+    {
+        const QRect cell = list->visualRect(list->model()->index(row, column));
+        return cell.left() >= list->columnWidth(0) && cell.right() < list->viewport()->width() && cell.top() >= 0 &&
+               cell.bottom() < list->viewport()->height();
+    }
+    // The widget a person's click or wheel at `at` (the list's coordinates) meets.
+    QWidget* Under(QPoint at) const { return list->childAt(at); }
+    // The middle of row `row`'s label, as the list shows it, in the list's coordinates.
+    QPoint Label(int row) const
+    {
+        const QRect rows = list->viewport()->geometry();
+        return {rows.left() + list->columnWidth(0) / 2,
+                rows.top() + list->rowViewportPosition(row) + list->rowHeight(row) / 2};
+    }
+    dlgkit::ListView* list = nullptr;
+    QScrollBar* bar = nullptr;
+};
+
+TEST_F(TablesWindowWide, TheRowLabelsStayInViewWithTheLastColumn)
+{
+    const QImage unscrolled = FirstColumn();
+    ASSERT_EQ(list->GetColumnCount(), 1002);
+    // The user drags the scroll bar to its end.
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(ClearInView(0, 1001)) << "the last column";
+    EXPECT_FALSE(ClearInView(0, 1));
+    EXPECT_TRUE(LookAlike(FirstColumn(), unscrolled))
+        << "the header, the labels and the rows shown selected, as before";
+}
+
+TEST_F(TablesWindowWide, TheKeysNeverLeaveTheCurrentCellUnderTheLabels)
+{
+    const QRect cell = list->visualRect(list->model()->index(1, 2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    const QImage unscrolled = FirstColumn();
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentIndex().column(), 1001);
+    EXPECT_TRUE(ClearInView(1, 1001));
+    EXPECT_TRUE(LookAlike(FirstColumn(), unscrolled)) << "the user's selected row, as before";
+    for (int column = 1000; column > 990; --column) {
+        QTest::keyClick(list, Qt::Key_Left);
+        EXPECT_TRUE(ClearInView(1, column)) << "column " << column;
+    }
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(list->currentIndex().column(), 0);
+    EXPECT_EQ(bar->value(), bar->minimum());
+}
+
+TEST_F(TablesWindowWide, AClickOnALabelSelectsItsRowWhereTheListIsScrolled)
+{
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    const QPoint label = Label(3);
+    QWidget* under = Under(label);
+    ASSERT_NE(under, list->viewport()) << "the labels lie over the list's cells";
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(list, label));
+    EXPECT_TRUE(list->IsItemSelected(3));
+    EXPECT_FALSE(list->IsItemSelected(0)) << "the user's selection replaces the program's";
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_TRUE(list->hasFocus());
+
+    // The labels show the user's selection and the current row as the list
+    // shows them unscrolled.
+    const QImage shown = FirstColumn();
+    bar->setValue(bar->minimum());
+    EXPECT_TRUE(LookAlike(FirstColumn(), shown));
+
+    // Ctrl+C copies the label, as it copied the cell the user clicked.
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "1.5");
+}
+
+TEST_F(TablesWindowWide, TheWheelOverTheLabelsScrollsTheList)
+{
+    bar->setValue(bar->maximum());
+    const QPoint label = Label(1);
+    QWidget* under = Under(label);
+    ASSERT_NE(under, list->viewport()) << "the labels lie over the list's cells";
+    const QPointF at = under->mapFrom(list, label);
+    QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(under, &wheel);
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 // ------------------------------------------------------------ with the element dialog
