@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QPainter>
@@ -69,6 +70,42 @@ void RefreshCutTip(QLineEdit& edit)
 {
     edit.setToolTip(EditShowsWholeText(edit) ? QString() : edit.text());
 }
+
+// setText leaves an edit's modified flag clear and typing sets it: a box
+// whose flag is clear still holds what the program put there.
+bool HoldsProgramText(const QLineEdit& edit)
+{
+    return edit.isReadOnly() || !edit.isModified();
+}
+
+// A box scrolls its text to keep the cursor in view, so the cursor at the
+// start shows the first character. A selection from the start can stay with
+// the cursor at its start; any other one would pull the view away from it.
+void ScrollToStart(QLineEdit& edit)
+{
+    const int selected = edit.selectionLength();
+    if (edit.selectionStart() == 0 && selected > 0) {
+        edit.setSelection(selected, -selected);
+    } else {
+        edit.setCursorPosition(0);
+    }
+}
+
+class StartWithoutFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit != nullptr && event->type() == QEvent::FocusOut && HoldsProgramText(*edit) &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            ScrollToStart(*edit);
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -155,6 +192,18 @@ void TipWhenCut(QLineEdit& edit)
 {
     QObject::connect(&edit, &QLineEdit::textChanged, &edit, [&edit] { RefreshCutTip(edit); });
     RefreshCutTip(edit);
+}
+
+void ShowStartWithoutFocus(QLineEdit& edit)
+{
+    edit.installEventFilter(new StartWithoutFocus(&edit));
+    // Text the program sets into a box without the focus: QLineEdit::setText
+    // leaves the cursor at the end.
+    QObject::connect(&edit, &QLineEdit::textChanged, &edit, [&edit] {
+        if (!edit.hasFocus() && HoldsProgramText(edit)) {
+            edit.setCursorPosition(0);
+        }
+    });
 }
 
 void SetButtonBitmap(QPushButton& button, const QPixmap& bitmap)

@@ -77,6 +77,15 @@ void SetEditText(QLineEdit& edit, const QString& text);
 // Keeps the box's tooltip the whole text while the text is wider than the
 // box (and no tooltip while it fits), whoever sets the text.
 void TipWhenCut(QLineEdit& edit);
+// Keeps a box that holds the program's text - a read-only box, or one whose
+// text the user has not changed since the program set it - showing that text
+// from its first character whenever the box lacks the focus, whatever keys,
+// clicks and selections came before: a number read off a box whose cursor was
+// left at its end would lose its leading digits. With the focus, the box is an
+// ordinary edit box. Where the box keeps a selection as it loses the focus (to
+// another window), a selection from the first character stays; its own
+// context menu takes the focus without moving anything.
+void ShowStartWithoutFocus(QLineEdit& edit);
 
 // A bitmap push button's picture: the bitmap at its own size.
 void SetButtonBitmap(QPushButton& button, const QPixmap& bitmap);

@@ -339,6 +339,7 @@ struct Dialog::ControlBuilders {
         edit->setGeometry(rect);
         SetEditText(*edit, c.text);
         TipWhenCut(*edit);
+        ShowStartWithoutFocus(*edit);
         return edit;
     }
 
