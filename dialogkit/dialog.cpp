@@ -75,14 +75,36 @@ QString TitleBarText(const QString& title)
     return shown.replace(lineBreak, QStringLiteral(" "));
 }
 
+namespace {
+
+QString& MenuMoveWord()
+{
+    static QString word;
+    return word;
+}
+
+QString& MenuCloseWord()
+{
+    static QString word;
+    return word;
+}
+
+}  // namespace
+
 QString SystemMenuMoveText()
 {
-    return QStringLiteral("&Move");
+    return MenuMoveWord().isEmpty() ? QStringLiteral("&Move") : MenuMoveWord();
 }
 
 QString SystemMenuCloseText()
 {
-    return QStringLiteral("&Close");
+    return MenuCloseWord().isEmpty() ? QStringLiteral("&Close") : MenuCloseWord();
+}
+
+void SetSystemMenuTexts(const QString& move, const QString& close)
+{
+    MenuMoveWord() = move;
+    MenuCloseWord() = close;
 }
 
 Dialog::Dialog(DialogTemplate tmpl, QWidget* parentWnd) : m_template(std::move(tmpl)), m_parentWnd(parentWnd)
