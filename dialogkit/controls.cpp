@@ -1,5 +1,7 @@
 #include "dialogkit/controls.h"
 
+#include "dialogkit/resources.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
@@ -107,6 +109,51 @@ protected:
     }
 };
 
+// Keeps a picture control's picture drawn for the density it is painted at.
+// The check runs as the control is about to paint, which it is whenever its
+// window comes onto another screen or its screen's scale changes.
+class SharpPicture : public QObject {
+public:
+    using Draw = std::function<QPixmap(qreal ratio)>;
+
+    static QPixmap Show(QLabel& control, Draw draw)
+    {
+        auto* keeper = control.findChild<SharpPicture*>(QString(), Qt::FindDirectChildrenOnly);
+        if (keeper == nullptr) {
+            keeper = new SharpPicture(control);
+            control.installEventFilter(keeper);
+        }
+        keeper->m_draw = std::move(draw);
+        return keeper->Redraw();
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_control.pixmap().isNull() &&
+            m_control.pixmap().devicePixelRatio() != m_control.devicePixelRatioF()) {
+            Redraw();
+        }
+        return false;
+    }
+
+private:
+    explicit SharpPicture(QLabel& control) : QObject(&control), m_control(control) {}
+
+    QPixmap Redraw()
+    {
+        const QPixmap picture = m_draw(m_control.devicePixelRatioF());
+        m_control.setPixmap(picture);
+        if (!picture.isNull() && (m_control.alignment() & Qt::AlignCenter) != Qt::AlignCenter) {
+            m_control.resize(picture.deviceIndependentSize().toSize());
+        }
+        return picture;
+    }
+
+    QLabel& m_control;
+    Draw m_draw;
+};
+
 }  // namespace
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
@@ -206,10 +253,22 @@ void ShowStartWithoutFocus(QLineEdit& edit)
     });
 }
 
-void SetButtonBitmap(QPushButton& button, const QPixmap& bitmap)
+void SetButtonBitmap(QPushButton& button, const QIcon& bitmap)
 {
-    button.setIcon(QIcon(bitmap));
-    button.setIconSize(bitmap.deviceIndependentSize().toSize());
+    button.setIcon(bitmap);
+    if (const QList<QSize> sizes = bitmap.availableSizes(); !sizes.isEmpty()) {
+        button.setIconSize(sizes.front());
+    }
+}
+
+QPixmap SetPictureBitmap(QLabel& control, int id)
+{
+    return SharpPicture::Show(control, [id](qreal ratio) { return LoadBitmap(id, ratio); });
+}
+
+QPixmap SetPictureIcon(QLabel& control, int id, int size)
+{
+    return SharpPicture::Show(control, [id, size](qreal ratio) { return LoadIconPixmap(id, size, ratio); });
 }
 
 // Draws the rows the program selected as selected rows.

@@ -11,11 +11,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -452,6 +455,89 @@ TEST(Resources, PictureControlTakesTheBitmapsSizeOrStaysEmpty)
     EXPECT_FALSE(button->icon().isNull());
     EXPECT_EQ(button->iconSize(), QSize(32, 32));
     EXPECT_EQ(button->toolTip(), "tip");
+    dlg.DestroyWindow();
+}
+
+// ---- pictures at the pixel density of their screen -------------------------------
+
+// Test drawing 9003 is 4 by 4 pixels, white with a black bar half a pixel
+// wide at x = 1. Drawn for `ratio` device pixels to a pixel, each device
+// column is as dark as the bar covers it: at 2 the bar fills column 2 and
+// leaves 3 white, where the drawing at 1 scaled up would grey both.
+::testing::AssertionResult ShowsTheBarSharp(const QImage& image, qreal ratio)
+{
+    const QSize pixels = QSize(4, 4) * ratio;
+    if (image.size() != pixels) {
+        return ::testing::AssertionFailure() << image.width() << "x" << image.height() << " device pixels, not "
+                                             << pixels.width() << "x" << pixels.height();
+    }
+    for (int x = 0; x < pixels.width(); ++x) {
+        const double covered = std::clamp(std::min((x + 1) / ratio, 1.5) - std::max(x / ratio, 1.0), 0.0, 1.0 / ratio);
+        const int expected = qRound(255 * (1 - covered * ratio));
+        const int shown = qRed(image.pixel(x, pixels.height() / 2));
+        if (std::abs(shown - expected) > 40) {
+            return ::testing::AssertionFailure()
+                   << "device column " << x << " is " << shown << ", not about " << expected;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(PictureDensity, BitmapsAndIconsAreDrawnForTheRatioNotScaledUp)
+{
+    for (const qreal ratio : {1.0, 2.0, 3.0}) {
+        const QPixmap bitmap = LoadBitmap(9003, ratio);
+        EXPECT_EQ(bitmap.devicePixelRatio(), ratio);
+        EXPECT_EQ(bitmap.deviceIndependentSize().toSize(), QSize(4, 4)) << "the same size on the screen";
+        EXPECT_TRUE(ShowsTheBarSharp(bitmap.toImage(), ratio)) << "ratio " << ratio;
+        EXPECT_TRUE(ShowsTheBarSharp(LoadBitmapIcon(9003).pixmap(QSize(4, 4), ratio).toImage(), ratio))
+            << "ratio " << ratio;
+        EXPECT_EQ(LoadIconPixmap(9002, 32, ratio).size(), QSize(32, 32) * ratio);
+        EXPECT_EQ(LoadIcon(9002).pixmap(QSize(32, 32), ratio).size(), QSize(32, 32) * ratio);
+    }
+    EXPECT_EQ(LoadBitmapIcon(9003).availableSizes(), QList<QSize>{QSize(4, 4)}) << "the bitmap's own size";
+    EXPECT_TRUE(LoadBitmapIcon(1).isNull());
+}
+
+// A picture control, an icon control and a bitmap button show their pictures
+// drawn for the density of the screen their window is on: where it opens,
+// and after it moved to a screen of another density and back.
+TEST(PictureDensity, ControlsFollowTheDensityOfTheirScreen)
+{
+    DialogTemplate t;
+    t.cx = 100;
+    t.cy = 60;
+    t.controls = {
+        {111, ControlKind::Picture, QString(), 5, 5, 45, 28, 0, 9003},
+        {113, ControlKind::Icon, QString(), 5, 40, 21, 20, 0, 9002},
+        {114, ControlKind::PushButton, QString(), 55, 5, 40, 20, cs::kBitmap, 9003},
+    };
+    Dialog dlg(t);
+    ASSERT_TRUE(dlg.Create());
+    dlg.ShowWindow(ShowCommand::Show);
+    auto* picture = dlg.Item<QLabel>(111);
+    auto* icon = dlg.Item<QLabel>(113);
+    auto* button = dlg.Item<QPushButton>(114);
+    const auto expectSharp = [&](const char* where) {
+        const qreal ratio = dlg.devicePixelRatioF();
+        EXPECT_TRUE(ShowsTheBarSharp(picture->grab().toImage(), ratio)) << where << ", ratio " << ratio;
+        EXPECT_EQ(picture->pixmap().size(), QSize(4, 4) * ratio) << where << ": drawn for this density";
+        EXPECT_EQ(picture->size(), QSize(4, 4)) << where;
+        EXPECT_EQ(icon->grab().size(), QSize(32, 32) * ratio) << where;
+        EXPECT_EQ(icon->pixmap().size(), QSize(32, 32) * ratio) << where;
+        EXPECT_EQ(button->iconSize(), QSize(4, 4)) << where;
+        EXPECT_TRUE(ShowsTheBarSharp(button->icon().pixmap(button->iconSize(), ratio).toImage(), ratio)) << where;
+    };
+    expectSharp("where it opened");
+    if (test::TwoDensities()) {
+        QScreen* home = dlg.screen();
+        QScreen* other = test::ScreenOfOtherDensity(dlg);
+        ASSERT_NE(other, nullptr);
+        ASSERT_TRUE(test::MoveOnto(dlg, other));
+        expectSharp("on the other screen");
+        ASSERT_TRUE(test::MoveOnto(dlg, home));
+        expectSharp("back");
+    }
     dlg.DestroyWindow();
 }
 

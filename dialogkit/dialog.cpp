@@ -260,7 +260,7 @@ struct Dialog::ControlBuilders {
     static void SetButtonFace(QPushButton& button, const ControlTemplate& c)
     {
         if (c.style & cs::kBitmap) {
-            SetButtonBitmap(button, LoadBitmap(c.imageId));
+            SetButtonBitmap(button, LoadBitmapIcon(c.imageId));
             return;
         }
         button.setText(c.text);
@@ -326,17 +326,15 @@ struct Dialog::ControlBuilders {
     static QWidget* MakeImage(Dialog& dialog, const ControlTemplate& c, const QRect& rect)
     {
         auto* label = new QLabel(&dialog);
-        const QPixmap pixmap = c.kind == ControlKind::Picture ? LoadBitmap(c.imageId) : LoadIconPixmap(c.imageId, 32);
         label->setGeometry(rect);
-        if (pixmap.isNull()) {
-            return label;
-        }
-        label->setPixmap(pixmap);
         if (c.style & cs::kCenterImage) {
             label->setAlignment(Qt::AlignCenter);
+        }
+        // Otherwise the platform's picture control takes its image's size.
+        if (c.kind == ControlKind::Picture) {
+            SetPictureBitmap(*label, c.imageId);
         } else {
-            // The platform's picture control takes its image's size.
-            label->resize(pixmap.deviceIndependentSize().toSize());
+            SetPictureIcon(*label, c.imageId, 32);
         }
         return label;
     }

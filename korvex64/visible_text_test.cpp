@@ -2,9 +2,12 @@
 // from their first digit (by the box's own layout, not only its text), also
 // after Tab, clicks and End have moved through them, the whole number in the
 // tooltip of a box too narrow for it, titles on one line, material lists that
-// open a few rows tall.
+// open a few rows tall, drawings as sharp as the window on a dense screen.
 #include "dialogkit/controls.h"
 #include "dialogkit/gui_test_util.h"
+#include "dialogkit/resources.h"
+#include "korvex64/assembly_input.h"
+#include "korvex64/element_input.h"
 #include "korvex64/element_test_util.h"
 #include "korvex64/stype1_dlg.h"
 
@@ -252,6 +255,46 @@ TEST_F(AssemblyResultBoxes, ShowTheirNumbersFromTheFirstDigitAfterFocusMoves)
                                              "type " + std::to_string(c.type), cut);
     }
     EXPECT_GT(cut, 0);
+}
+
+// The element and assembly drawings are drawn for the pixel density of the
+// screen their dialog is on (two device pixels to a pixel: twice the pixels
+// each way), at their own size on the screen; and drawn anew after the
+// dialog moved to a screen of another density.
+class PictureDensity : public ElementWindowsTest {};
+
+TEST_F(PictureDensity, ElementAndAssemblyDrawingsAreDrawnForTheirScreen)
+{
+    struct Shown {
+        dlgkit::Dialog* dlg;
+        int control;
+        int drawing;
+    };
+    const Shown shown[] = {
+        {Open(4, kKS37), IDC_ELEMENT_PICTURE, ElementPictureId(korvex::ElementType::Plate)},
+        {ChooseAndOpen<CSType1Dlg>(OpenChooser<CMagnSystemsDlg>(), 1, kKS37), IDC_ASSEMBLY_PICTURE,
+         AssemblyPictureId(korvex::AssemblyType::MagnetBetweenLegs)},
+    };
+    for (const Shown& s : shown) {
+        ASSERT_NE(s.dlg, nullptr);
+        auto* picture = s.dlg->Item<QLabel>(s.control);
+        ASSERT_NE(picture, nullptr);
+        const QSize nominal = dlgkit::LoadBitmap(s.drawing).size();
+        const auto expectDrawnForItsScreen = [&](const char* where) {
+            const qreal ratio = s.dlg->devicePixelRatioF();
+            (void)picture->grab();  // painted as on the screen
+            EXPECT_EQ(picture->pixmap().size(), nominal * ratio) << where << ", ratio " << ratio;
+            EXPECT_EQ(picture->pixmap().toImage(), dlgkit::LoadBitmap(s.drawing, ratio).toImage()) << where;
+            EXPECT_EQ(picture->size(), nominal) << where << ": the same size on the screen";
+        };
+        expectDrawnForItsScreen("where it opened");
+        if (dlgkit::test::TwoDensities()) {
+            QScreen* other = dlgkit::test::ScreenOfOtherDensity(*s.dlg);
+            ASSERT_NE(other, nullptr);
+            ASSERT_TRUE(dlgkit::test::MoveOnto(*s.dlg, other));
+            expectDrawnForItsScreen("on the other screen");
+        }
+    }
 }
 
 }  // namespace
