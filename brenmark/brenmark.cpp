@@ -2,6 +2,7 @@
 
 #include "brenmark/brenmarkdlg.h"
 #include "brenmark/resource_ids.h"
+#include "dialogkit/dialog.h"
 #include "dialogkit/resources.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ bool CBrenmarkApp::InitInstance()
     if (const QIcon icon = dlgkit::LoadIcon(IDR_MAINFRAME); !icon.isNull()) {
         QApplication::setWindowIcon(icon);
     }
+    dlgkit::SetSystemMenuTexts(QString::fromUtf8(kWindowMenuMove), QString::fromUtf8(kWindowMenuClose));
     CBrenmarkDlg dlg;
     dlgkit::SetMainWindow(&dlg);
     const int nResponse = dlg.DoModal();

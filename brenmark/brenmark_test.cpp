@@ -323,8 +323,14 @@ TEST_F(LauncherTest, InitInstanceRunsTheWindowAndF1ShowsNothing)
     CBrenmarkApp app;
     bool isMain = false;
     bool openAfterF1 = false;
+    QStringList menu;
     OnNextModal([&](QWidget* modal) {
         isMain = modal == dlgkit::MainWindow();
+        if (isMain) {
+            for (const QAction* action : dlgkit::MainWindow()->GetSystemMenu()->actions()) {
+                menu << action->text();
+            }
+        }
         QTest::keyClick(modal, Qt::Key_F1);
         Pump(50);
         openAfterF1 = modal->isVisible() && dlgkit::CurrentHelpWindow() == nullptr;
@@ -332,6 +338,8 @@ TEST_F(LauncherTest, InitInstanceRunsTheWindowAndF1ShowsNothing)
     });
     EXPECT_FALSE(app.InitInstance());
     EXPECT_TRUE(isMain);
+    // The window menu speaks the launcher's one language throughout.
+    EXPECT_EQ(menu, QStringList({"&Переместить", "&Закрыть", "", "&О проекте Brenmark..."}));
     EXPECT_TRUE(openAfterF1);
     EXPECT_FALSE(dlgkit::IsHtmlHelpEnabled());
     EXPECT_TRUE(messages.messages().empty()) << "no help message";

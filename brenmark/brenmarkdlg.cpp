@@ -60,11 +60,11 @@ bool CBrenmarkDlg::OnInitDialog()
     }
     setWindowIcon(m_hIcon);
     // A flag that does not load leaves its button without a picture.
-    m_bmpRussian = dlgkit::LoadBitmap(IDB_RUSSIAN_FLAG);
+    m_bmpRussian = dlgkit::LoadBitmapIcon(IDB_RUSSIAN_FLAG);
     if (m_btnRussian != nullptr) {
         dlgkit::SetButtonBitmap(*m_btnRussian, m_bmpRussian);
     }
-    m_bmpEnglish = dlgkit::LoadBitmap(IDB_ENGLISH_FLAG);
+    m_bmpEnglish = dlgkit::LoadBitmapIcon(IDB_ENGLISH_FLAG);
     if (m_btnEnglish != nullptr) {
         dlgkit::SetButtonBitmap(*m_btnEnglish, m_bmpEnglish);
     }

@@ -6,7 +6,6 @@
 #include "dialogkit/dialog.h"
 
 #include <QIcon>
-#include <QPixmap>
 
 class QPushButton;
 
@@ -31,8 +30,9 @@ private:
     void Start(const char* file);
 
     QIcon m_hIcon;
-    QPixmap m_bmpRussian;
-    QPixmap m_bmpEnglish;
+    // The flags, drawn afresh for the density the buttons are shown at.
+    QIcon m_bmpRussian;
+    QIcon m_bmpEnglish;
     QPushButton* m_btnRussian = nullptr;
     QPushButton* m_btnEnglish = nullptr;
 };

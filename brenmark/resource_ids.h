@@ -19,6 +19,10 @@ inline constexpr int IDC_ENGLISH = 101;
 // Window-menu command of the About item, and its text (string 101).
 inline constexpr int IDM_ABOUTBOX = 0x0010;
 inline constexpr char IDS_ABOUTBOX[] = "&О проекте Brenmark...";
+// The items the window menu begins with, in the language of the launcher's
+// other texts.
+inline constexpr char kWindowMenuMove[] = "&Переместить";
+inline constexpr char kWindowMenuClose[] = "&Закрыть";
 
 // The editions, relative to the current folder.
 inline constexpr char kRussianEdition[] = "Russian/Korvex2018";

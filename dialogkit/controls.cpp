@@ -1,7 +1,10 @@
 #include "dialogkit/controls.h"
 
+#include "dialogkit/resources.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QPainter>
@@ -69,6 +72,87 @@ void RefreshCutTip(QLineEdit& edit)
 {
     edit.setToolTip(EditShowsWholeText(edit) ? QString() : edit.text());
 }
+
+// setText leaves an edit's modified flag clear and typing sets it: a box
+// whose flag is clear still holds what the program put there.
+bool HoldsProgramText(const QLineEdit& edit)
+{
+    return edit.isReadOnly() || !edit.isModified();
+}
+
+// A box scrolls its text to keep the cursor in view, so the cursor at the
+// start shows the first character. A selection from the start can stay with
+// the cursor at its start; any other one would pull the view away from it.
+void ScrollToStart(QLineEdit& edit)
+{
+    const int selected = edit.selectionLength();
+    if (edit.selectionStart() == 0 && selected > 0) {
+        edit.setSelection(selected, -selected);
+    } else {
+        edit.setCursorPosition(0);
+    }
+}
+
+class StartWithoutFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit != nullptr && event->type() == QEvent::FocusOut && HoldsProgramText(*edit) &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            ScrollToStart(*edit);
+        }
+        return false;
+    }
+};
+
+// Keeps a picture control's picture drawn for the density it is painted at.
+// The check runs as the control is about to paint, which it is whenever its
+// window comes onto another screen or its screen's scale changes.
+class SharpPicture : public QObject {
+public:
+    using Draw = std::function<QPixmap(qreal ratio)>;
+
+    static QPixmap Show(QLabel& control, Draw draw)
+    {
+        auto* keeper = control.findChild<SharpPicture*>(QString(), Qt::FindDirectChildrenOnly);
+        if (keeper == nullptr) {
+            keeper = new SharpPicture(control);
+            control.installEventFilter(keeper);
+        }
+        keeper->m_draw = std::move(draw);
+        return keeper->Redraw();
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_control.pixmap().isNull() &&
+            m_control.pixmap().devicePixelRatio() != m_control.devicePixelRatioF()) {
+            Redraw();
+        }
+        return false;
+    }
+
+private:
+    explicit SharpPicture(QLabel& control) : QObject(&control), m_control(control) {}
+
+    QPixmap Redraw()
+    {
+        const QPixmap picture = m_draw(m_control.devicePixelRatioF());
+        m_control.setPixmap(picture);
+        if (!picture.isNull() && (m_control.alignment() & Qt::AlignCenter) != Qt::AlignCenter) {
+            m_control.resize(picture.deviceIndependentSize().toSize());
+        }
+        return picture;
+    }
+
+    QLabel& m_control;
+    Draw m_draw;
+};
 
 }  // namespace
 
@@ -157,10 +241,34 @@ void TipWhenCut(QLineEdit& edit)
     RefreshCutTip(edit);
 }
 
-void SetButtonBitmap(QPushButton& button, const QPixmap& bitmap)
+void ShowStartWithoutFocus(QLineEdit& edit)
 {
-    button.setIcon(QIcon(bitmap));
-    button.setIconSize(bitmap.deviceIndependentSize().toSize());
+    edit.installEventFilter(new StartWithoutFocus(&edit));
+    // Text the program sets into a box without the focus: QLineEdit::setText
+    // leaves the cursor at the end.
+    QObject::connect(&edit, &QLineEdit::textChanged, &edit, [&edit] {
+        if (!edit.hasFocus() && HoldsProgramText(edit)) {
+            edit.setCursorPosition(0);
+        }
+    });
+}
+
+void SetButtonBitmap(QPushButton& button, const QIcon& bitmap)
+{
+    button.setIcon(bitmap);
+    if (const QList<QSize> sizes = bitmap.availableSizes(); !sizes.isEmpty()) {
+        button.setIconSize(sizes.front());
+    }
+}
+
+QPixmap SetPictureBitmap(QLabel& control, int id)
+{
+    return SharpPicture::Show(control, [id](qreal ratio) { return LoadBitmap(id, ratio); });
+}
+
+QPixmap SetPictureIcon(QLabel& control, int id, int size)
+{
+    return SharpPicture::Show(control, [id, size](qreal ratio) { return LoadIconPixmap(id, size, ratio); });
 }
 
 // Draws the rows the program selected as selected rows.

@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QStandardItemModel>
 #include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
 #include <QTableView>
 #include <QValidator>
 
@@ -77,9 +79,29 @@ void SetEditText(QLineEdit& edit, const QString& text);
 // Keeps the box's tooltip the whole text while the text is wider than the
 // box (and no tooltip while it fits), whoever sets the text.
 void TipWhenCut(QLineEdit& edit);
+// Keeps a box that holds the program's text - a read-only box, or one whose
+// text the user has not changed since the program set it - showing that text
+// from its first character whenever the box lacks the focus, whatever keys,
+// clicks and selections came before: a number read off a box whose cursor was
+// left at its end would lose its leading digits. With the focus, the box is an
+// ordinary edit box. Where the box keeps a selection as it loses the focus (to
+// another window), a selection from the first character stays; its own
+// context menu takes the focus without moving anything.
+void ShowStartWithoutFocus(QLineEdit& edit);
 
-// A bitmap push button's picture: the bitmap at its own size.
-void SetButtonBitmap(QPushButton& button, const QPixmap& bitmap);
+// A bitmap push button's picture: the bitmap (LoadBitmapIcon) at its own
+// size; a null one leaves the button without a picture.
+void SetButtonBitmap(QPushButton& button, const QIcon& bitmap);
+
+// A picture control's picture: bitmap `id`, or icon `id` at `size` pixels,
+// drawn for the pixel density of the screen the control is on and drawn
+// anew whenever the control is painted at another density (its window moved
+// to another screen, the screen's scale changed). A control that does not
+// centre its picture (Qt::AlignCenter) takes the picture's size. Returns the
+// picture as drawn now; a missing one leaves the control empty and its size
+// as it was.
+QPixmap SetPictureBitmap(QLabel& control, int id);
+QPixmap SetPictureIcon(QLabel& control, int id, int size = 32);
 
 // A report-style list: columns with headers, rows of a label and sub-items.
 // It holds its rows itself (InsertColumn, InsertItem, SetItemText), or it

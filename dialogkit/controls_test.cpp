@@ -9,13 +9,19 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace dlgkit {
 namespace {
@@ -118,6 +124,151 @@ TEST(EditText, DialogBoxesShowTheirTextFromTheStart)
     EXPECT_EQ(set->toolTip(), "3814.025146");
     dlg.SetDlgItemText(121, QString());
     EXPECT_EQ(set->toolTip(), QString());
+    dlg.DestroyWindow();
+}
+
+// ---- boxes the program fills, as the focus moves -----------------------------
+
+// What the user does in a box before the focus leaves it.
+enum class Steps { End, SelectTail, SelectAll, TypeAndEnd };
+// How the focus leaves: Tab, a click into another box, another window
+// activated, a pop-up menu opened over the box (as its own context menu is).
+enum class Leave { Tab, Click, OtherWindow, PopUp };
+
+struct FocusCase {
+    const char* name;
+    bool readOnly;
+    Steps steps;
+    Leave leave;
+    bool fromStart;       // else the cursor stays where the user left it
+    bool keepsSelection;  // else nothing is selected afterwards
+};
+
+void PrintTo(const FocusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FilledBoxFocus : public ::testing::TestWithParam<FocusCase> {
+protected:
+    static constexpr int kFilled = 120;
+    static constexpr int kOther = 121;
+
+    void SetUp() override
+    {
+        DialogTemplate t;
+        t.cx = 100;
+        t.cy = 40;
+        t.controls = {
+            {kFilled, ControlKind::MaskedEdit, QString(), 5, 5, 37, 14, GetParam().readOnly ? cs::kReadOnly : 0u},
+            {kOther, ControlKind::Edit, QString(), 50, 5, 37, 14, cs::kBorder},
+        };
+        dlg = std::make_unique<Dialog>(t);
+        ASSERT_TRUE(dlg->Create());
+        dlg->ShowWindow(ShowCommand::Show);
+        ASSERT_TRUE(test::WaitUntil([this] { return QApplication::activeWindow() == dlg.get(); }));
+        dlg->SetDlgItemText(kFilled, kNumber);
+        box = dlg->Item<QLineEdit>(kFilled);
+        ASSERT_FALSE(EditShowsWholeText(*box)) << "the number must be cut for the box to scroll";
+    }
+    void TearDown() override { dlg->DestroyWindow(); }
+
+    void Do(Steps steps)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        if (steps == Steps::TypeAndEnd) {
+            box->clear();
+            QTest::keyClicks(box, kNumber);
+        }
+        QTest::keyClick(box, Qt::Key_End);
+        if (steps == Steps::SelectTail) {
+            QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+            QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+        } else if (steps == Steps::SelectAll) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        }
+        ASSERT_FALSE(test::ShowsItsTextFromTheStart(*box)) << "the steps scroll the box to its end";
+    }
+
+    const QString kNumber = QStringLiteral("7555.606934");
+    std::unique_ptr<Dialog> dlg;
+    QLineEdit* box = nullptr;
+};
+
+TEST_P(FilledBoxFocus, ShowsTheNumberFromItsFirstDigitOnceTheFocusLeaves)
+{
+    const FocusCase& c = GetParam();
+    Do(c.steps);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const QString selectedBefore = box->selectedText();
+    QWidget otherWindow;
+    QMenu menu;
+    menu.addAction(QStringLiteral("Copy"));
+    switch (c.leave) {
+    case Leave::Tab:
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), dlg->GetDlgItem(kOther));
+        break;
+    case Leave::Click:
+        QTest::mouseClick(dlg->GetDlgItem(kOther), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), dlg->GetDlgItem(kOther));
+        break;
+    case Leave::OtherWindow:
+        otherWindow.show();
+        otherWindow.activateWindow();
+        ASSERT_TRUE(test::WaitUntil([&] { return QApplication::activeWindow() == &otherWindow; }));
+        ASSERT_FALSE(box->hasFocus());
+        break;
+    case Leave::PopUp:
+        menu.popup(box->mapToGlobal(QPoint(2, 2)));
+        ASSERT_TRUE(test::WaitUntil([&] { return menu.isVisible(); }));
+        break;
+    }
+    if (c.fromStart) {
+        EXPECT_TRUE(test::ShowsItsTextFromTheStart(*box));
+    } else {
+        EXPECT_EQ(box->cursorPosition(), kNumber.size());
+    }
+    EXPECT_EQ(box->selectedText(), c.keepsSelection ? selectedBefore : QString());
+    menu.hide();
+    otherWindow.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, FilledBoxFocus,
+    ::testing::Values(
+        FocusCase{"ReadOnlyEndThenTab", true, Steps::End, Leave::Tab, true, false},
+        FocusCase{"ReadOnlyEndThenClickElsewhere", true, Steps::End, Leave::Click, true, false},
+        FocusCase{"ReadOnlyTailSelectedThenTab", true, Steps::SelectTail, Leave::Tab, true, false},
+        // A selection up to the end would pull the view back to
+        // the end; one from the first digit can stay.
+        FocusCase{"ReadOnlyTailSelectedThenOtherWindow", true, Steps::SelectTail, Leave::OtherWindow, true, false},
+        FocusCase{"ReadOnlyAllSelectedThenOtherWindow", true, Steps::SelectAll, Leave::OtherWindow, true, true},
+        // The box's own context menu copies what is selected.
+        FocusCase{"ReadOnlyAllSelectedThenPopUp", true, Steps::SelectAll, Leave::PopUp, false, true},
+        FocusCase{"ProgramTextEndThenTab", false, Steps::End, Leave::Tab, true, false},
+        FocusCase{"ProgramTextEndThenOtherWindow", false, Steps::End, Leave::OtherWindow, true, false},
+        // What the user typed stays as an edit box leaves it.
+        FocusCase{"TypedTextThenTab", false, Steps::TypeAndEnd, Leave::Tab, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Text the program puts into a box without the focus, by any call, shows
+// from its first character; QLineEdit::setText alone would leave the end.
+TEST(EditText, TextSetWithoutTheFocusShowsFromTheStart)
+{
+    DialogTemplate t;
+    t.cx = 100;
+    t.cy = 40;
+    t.controls = {{120, ControlKind::MaskedEdit, QString(), 5, 5, 37, 14, cs::kReadOnly}};
+    Dialog dlg(t);
+    ASSERT_TRUE(dlg.Create());
+    dlg.ShowWindow(ShowCommand::Show);
+    auto* box = dlg.Item<QLineEdit>(120);
+    box->setText(QStringLiteral("2495.110596"));
+    EXPECT_TRUE(test::ShowsItsTextFromTheStart(*box));
     dlg.DestroyWindow();
 }
 
@@ -304,6 +455,89 @@ TEST(Resources, PictureControlTakesTheBitmapsSizeOrStaysEmpty)
     EXPECT_FALSE(button->icon().isNull());
     EXPECT_EQ(button->iconSize(), QSize(32, 32));
     EXPECT_EQ(button->toolTip(), "tip");
+    dlg.DestroyWindow();
+}
+
+// ---- pictures at the pixel density of their screen -------------------------------
+
+// Test drawing 9003 is 4 by 4 pixels, white with a black bar half a pixel
+// wide at x = 1. Drawn for `ratio` device pixels to a pixel, each device
+// column is as dark as the bar covers it: at 2 the bar fills column 2 and
+// leaves 3 white, where the drawing at 1 scaled up would grey both.
+::testing::AssertionResult ShowsTheBarSharp(const QImage& image, qreal ratio)
+{
+    const QSize pixels = QSize(4, 4) * ratio;
+    if (image.size() != pixels) {
+        return ::testing::AssertionFailure() << image.width() << "x" << image.height() << " device pixels, not "
+                                             << pixels.width() << "x" << pixels.height();
+    }
+    for (int x = 0; x < pixels.width(); ++x) {
+        const double covered = std::clamp(std::min((x + 1) / ratio, 1.5) - std::max(x / ratio, 1.0), 0.0, 1.0 / ratio);
+        const int expected = qRound(255 * (1 - covered * ratio));
+        const int shown = qRed(image.pixel(x, pixels.height() / 2));
+        if (std::abs(shown - expected) > 40) {
+            return ::testing::AssertionFailure()
+                   << "device column " << x << " is " << shown << ", not about " << expected;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(PictureDensity, BitmapsAndIconsAreDrawnForTheRatioNotScaledUp)
+{
+    for (const qreal ratio : {1.0, 2.0, 3.0}) {
+        const QPixmap bitmap = LoadBitmap(9003, ratio);
+        EXPECT_EQ(bitmap.devicePixelRatio(), ratio);
+        EXPECT_EQ(bitmap.deviceIndependentSize().toSize(), QSize(4, 4)) << "the same size on the screen";
+        EXPECT_TRUE(ShowsTheBarSharp(bitmap.toImage(), ratio)) << "ratio " << ratio;
+        EXPECT_TRUE(ShowsTheBarSharp(LoadBitmapIcon(9003).pixmap(QSize(4, 4), ratio).toImage(), ratio))
+            << "ratio " << ratio;
+        EXPECT_EQ(LoadIconPixmap(9002, 32, ratio).size(), QSize(32, 32) * ratio);
+        EXPECT_EQ(LoadIcon(9002).pixmap(QSize(32, 32), ratio).size(), QSize(32, 32) * ratio);
+    }
+    EXPECT_EQ(LoadBitmapIcon(9003).availableSizes(), QList<QSize>{QSize(4, 4)}) << "the bitmap's own size";
+    EXPECT_TRUE(LoadBitmapIcon(1).isNull());
+}
+
+// A picture control, an icon control and a bitmap button show their pictures
+// drawn for the density of the screen their window is on: where it opens,
+// and after it moved to a screen of another density and back.
+TEST(PictureDensity, ControlsFollowTheDensityOfTheirScreen)
+{
+    DialogTemplate t;
+    t.cx = 100;
+    t.cy = 60;
+    t.controls = {
+        {111, ControlKind::Picture, QString(), 5, 5, 45, 28, 0, 9003},
+        {113, ControlKind::Icon, QString(), 5, 40, 21, 20, 0, 9002},
+        {114, ControlKind::PushButton, QString(), 55, 5, 40, 20, cs::kBitmap, 9003},
+    };
+    Dialog dlg(t);
+    ASSERT_TRUE(dlg.Create());
+    dlg.ShowWindow(ShowCommand::Show);
+    auto* picture = dlg.Item<QLabel>(111);
+    auto* icon = dlg.Item<QLabel>(113);
+    auto* button = dlg.Item<QPushButton>(114);
+    const auto expectSharp = [&](const char* where) {
+        const qreal ratio = dlg.devicePixelRatioF();
+        EXPECT_TRUE(ShowsTheBarSharp(picture->grab().toImage(), ratio)) << where << ", ratio " << ratio;
+        EXPECT_EQ(picture->pixmap().size(), QSize(4, 4) * ratio) << where << ": drawn for this density";
+        EXPECT_EQ(picture->size(), QSize(4, 4)) << where;
+        EXPECT_EQ(icon->grab().size(), QSize(32, 32) * ratio) << where;
+        EXPECT_EQ(icon->pixmap().size(), QSize(32, 32) * ratio) << where;
+        EXPECT_EQ(button->iconSize(), QSize(4, 4)) << where;
+        EXPECT_TRUE(ShowsTheBarSharp(button->icon().pixmap(button->iconSize(), ratio).toImage(), ratio)) << where;
+    };
+    expectSharp("where it opened");
+    if (test::TwoDensities()) {
+        QScreen* home = dlg.screen();
+        QScreen* other = test::ScreenOfOtherDensity(dlg);
+        ASSERT_NE(other, nullptr);
+        ASSERT_TRUE(test::MoveOnto(dlg, other));
+        expectSharp("on the other screen");
+        ASSERT_TRUE(test::MoveOnto(dlg, home));
+        expectSharp("back");
+    }
     dlg.DestroyWindow();
 }
 

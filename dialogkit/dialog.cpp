@@ -75,14 +75,36 @@ QString TitleBarText(const QString& title)
     return shown.replace(lineBreak, QStringLiteral(" "));
 }
 
+namespace {
+
+QString& MenuMoveWord()
+{
+    static QString word;
+    return word;
+}
+
+QString& MenuCloseWord()
+{
+    static QString word;
+    return word;
+}
+
+}  // namespace
+
 QString SystemMenuMoveText()
 {
-    return QStringLiteral("&Move");
+    return MenuMoveWord().isEmpty() ? QStringLiteral("&Move") : MenuMoveWord();
 }
 
 QString SystemMenuCloseText()
 {
-    return QStringLiteral("&Close");
+    return MenuCloseWord().isEmpty() ? QStringLiteral("&Close") : MenuCloseWord();
+}
+
+void SetSystemMenuTexts(const QString& move, const QString& close)
+{
+    MenuMoveWord() = move;
+    MenuCloseWord() = close;
 }
 
 Dialog::Dialog(DialogTemplate tmpl, QWidget* parentWnd) : m_template(std::move(tmpl)), m_parentWnd(parentWnd)
@@ -238,7 +260,7 @@ struct Dialog::ControlBuilders {
     static void SetButtonFace(QPushButton& button, const ControlTemplate& c)
     {
         if (c.style & cs::kBitmap) {
-            SetButtonBitmap(button, LoadBitmap(c.imageId));
+            SetButtonBitmap(button, LoadBitmapIcon(c.imageId));
             return;
         }
         button.setText(c.text);
@@ -304,17 +326,15 @@ struct Dialog::ControlBuilders {
     static QWidget* MakeImage(Dialog& dialog, const ControlTemplate& c, const QRect& rect)
     {
         auto* label = new QLabel(&dialog);
-        const QPixmap pixmap = c.kind == ControlKind::Picture ? LoadBitmap(c.imageId) : LoadIconPixmap(c.imageId, 32);
         label->setGeometry(rect);
-        if (pixmap.isNull()) {
-            return label;
-        }
-        label->setPixmap(pixmap);
         if (c.style & cs::kCenterImage) {
             label->setAlignment(Qt::AlignCenter);
+        }
+        // Otherwise the platform's picture control takes its image's size.
+        if (c.kind == ControlKind::Picture) {
+            SetPictureBitmap(*label, c.imageId);
         } else {
-            // The platform's picture control takes its image's size.
-            label->resize(pixmap.deviceIndependentSize().toSize());
+            SetPictureIcon(*label, c.imageId, 32);
         }
         return label;
     }
@@ -339,6 +359,7 @@ struct Dialog::ControlBuilders {
         edit->setGeometry(rect);
         SetEditText(*edit, c.text);
         TipWhenCut(*edit);
+        ShowStartWithoutFocus(*edit);
         return edit;
     }
 

@@ -32,7 +32,8 @@
 //
 // Window menu: a template with ws::kSysMenu has a window menu of its own,
 // opened by a right click on the dialog's background and by Alt+Space, with
-// "Move" (where the platform can move a window for us) and "Close"; items
+// "Move" (where the platform can move a window for us) and "Close", in the
+// words the program hands over (SetSystemMenuTexts); items
 // appended with AppendSystemMenuItem come after them and reach OnSysCommand.
 //
 // Timers: SetTimer(id, ms) starts (or restarts) a repeating timer that calls
@@ -66,9 +67,12 @@ inline constexpr int kSysCommandClose = 0xF060;
 // break, with the blanks around it, reads as one blank.
 QString TitleBarText(const QString& title);
 
-// Texts of the layer's own window menu.
+// Texts of the layer's own window menu: the program's words, handed over at
+// start-up before its first window is built ("&Move" and "&Close" until
+// then, and in place of an empty word).
 QString SystemMenuMoveText();
 QString SystemMenuCloseText();
+void SetSystemMenuTexts(const QString& move, const QString& close);
 
 class Dialog : public QDialog {
     Q_OBJECT

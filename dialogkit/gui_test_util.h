@@ -1,5 +1,6 @@
-// Helpers of the GUI tests: waiting for the event loop, and acting on a
-// modal window from inside its modal run.
+// Helpers of the GUI tests: waiting for the event loop, acting on a modal
+// window from inside its modal run, reading an edit box as it shows, moving a
+// window between screens of different pixel density.
 #pragma once
 
 #include "dialogkit/modal.h"
@@ -7,8 +8,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -122,6 +125,32 @@ inline ::testing::AssertionResult ShowsItsTextFromTheStart(QLineEdit& edit)
                                              << " in a box " << edit.width() << " pixels wide";
     }
     return ::testing::AssertionSuccess();
+}
+
+// Whether the platform was started with two screens of different pixel
+// density, two device pixels to a pixel and one (dialogkit's
+// testdata/two_densities.json), as the picture tests run a second time.
+inline bool TwoDensities()
+{
+    return qEnvironmentVariable("QT_QPA_PLATFORM").contains(QLatin1String("two_densities"));
+}
+
+// A screen of another pixel density than `window`'s, else null.
+inline QScreen* ScreenOfOtherDensity(const QWidget& window)
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->devicePixelRatio() != window.devicePixelRatioF()) {
+            return screen;
+        }
+    }
+    return nullptr;
+}
+
+// Moves a shown top-level window onto `screen`; whether it got there.
+inline bool MoveOnto(QWidget& window, QScreen* screen)
+{
+    window.move(screen->geometry().topLeft() + QPoint(40, 40));
+    return WaitUntil([&] { return window.screen() == screen; });
 }
 
 }  // namespace dlgkit::test

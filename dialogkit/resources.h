@@ -2,6 +2,11 @@
 // resource library whose SVG drawings carry the aliases ":/bitmap/<id>" and
 // ":/icon/<id>"; the SVG's width and height are the picture's nominal size in
 // pixels. A missing or unreadable resource gives a null pixmap / icon.
+//
+// A picture is drawn from its SVG for the pixel density of the screen it is
+// shown on: at a device pixel ratio of 2 (a dense screen, or QT_SCALE_FACTOR
+// 2) it has twice the pixels each way and the same size on the screen, so its
+// lines and words are as sharp as the window's own.
 #pragma once
 
 #include <QIcon>
@@ -13,12 +18,16 @@ namespace dlgkit {
 QString BitmapPath(int id);
 QString IconPath(int id);
 
-// The drawing at its own default size.
-QPixmap LoadBitmap(int id);
-// The icon as the platform's 32x32 standard icon (and whatever other sizes
-// Qt asks the QIcon for, drawn from the same SVG).
+// The drawing at its own default size, for `devicePixelRatio` device pixels
+// to a pixel.
+QPixmap LoadBitmap(int id, qreal devicePixelRatio = 1);
+// The same as an icon, drawn from the SVG at whatever size and density it is
+// shown; its one available size is the drawing's own.
+QIcon LoadBitmapIcon(int id);
+// The icon drawn from its SVG at whatever size and density it is shown; it
+// offers the platform's 16, 32 and 48 pixel sizes.
 QIcon LoadIcon(int id);
 // The icon drawn at one size.
-QPixmap LoadIconPixmap(int id, int size = 32);
+QPixmap LoadIconPixmap(int id, int size = 32, qreal devicePixelRatio = 1);
 
 }  // namespace dlgkit

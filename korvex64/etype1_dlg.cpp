@@ -1,9 +1,9 @@
 #include "korvex64/etype1_dlg.h"
 
 #include "dialogkit/application.h"
+#include "dialogkit/controls.h"
 #include "dialogkit/help.h"
 #include "dialogkit/message_box.h"
-#include "dialogkit/resources.h"
 #include "korvex64/element_input.h"
 #include "korvex64/magn_elements_dlg.h"
 #include "korvex64/multi_dlg.h"
@@ -119,11 +119,7 @@ bool CEType1Dlg::OnInitDialog()
     }
     m_snapshot.reset();
     if (m_picture != nullptr) {
-        const QPixmap bitmap = dlgkit::LoadBitmap(ElementPictureId(m_nType));
-        m_picture->setPixmap(bitmap);
-        if (!bitmap.isNull()) {
-            m_picture->resize(bitmap.deviceIndependentSize().toSize());
-        }
+        dlgkit::SetPictureBitmap(*m_picture, ElementPictureId(m_nType));
     }
     return true;
 }

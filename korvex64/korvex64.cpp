@@ -1,8 +1,10 @@
 #include "korvex64/korvex64.h"
 
+#include "dialogkit/dialog.h"
 #include "dialogkit/resources.h"
 #include "korvex64/korvex64dlg.h"
 #include "korvex64/resource_ids.h"
+#include "korvex64/texts.h"
 
 #include <QApplication>
 
@@ -22,6 +24,8 @@ bool CKorvex64App::InitInstance()
     if (const QIcon icon = dlgkit::LoadIcon(IDR_MAINFRAME); !icon.isNull()) {
         QApplication::setWindowIcon(icon);
     }
+    // Every window's menu speaks the edition's language.
+    dlgkit::SetSystemMenuTexts(Text(TextId::WindowMenuMove), Text(TextId::WindowMenuClose));
     CKorvex64Dlg dlg;
     dlgkit::SetMainWindow(&dlg);
     dlg.DoModal();

@@ -254,14 +254,21 @@ TEST(StartUp, InitInstanceRunsTheMainWindowModallyAndReturnsFalseWhenItCloses)
     EXPECT_TRUE(dlgkit::IsHtmlHelpEnabled()) << "the application turns help on";
     QString caption;
     bool isMain = false;
+    QStringList menu;
     OnNextModal([&](QWidget* modal) {
         caption = modal->windowTitle();
         isMain = modal == dlgkit::MainWindow();
+        if (isMain) {
+            for (const QAction* action : dlgkit::MainWindow()->GetSystemMenu()->actions()) {
+                menu << action->text();
+            }
+        }
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(caption, "Magnetic Field Calculation");
     EXPECT_TRUE(isMain);
+    EXPECT_EQ(menu, QStringList({"&Move", "&Close", "", "&About Korvex project"}));
     EXPECT_EQ(dlgkit::MainWindow(), nullptr);
     dlgkit::SetHtmlHelpEnabled(false);
 }

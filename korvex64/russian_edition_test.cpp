@@ -26,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -373,6 +374,18 @@ TEST_F(RussianEditionTest, HelpFileHoldsEveryTopicInRussian)
     }
 }
 
+// The texts of a window menu's items, the separators left out.
+QStringList MenuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            texts << action->text();
+        }
+    }
+    return texts;
+}
+
 TEST(RussianStartUp, InitInstanceRunsTheRussianMainWindow)
 {
     CKorvex64App app;
@@ -383,6 +396,35 @@ TEST(RussianStartUp, InitInstanceRunsTheRussianMainWindow)
     });
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(caption, "Расчёт магнитного поля");
+    dlgkit::SetHtmlHelpEnabled(false);
+}
+
+// A right click on the background of the main window, and of a chooser it
+// opens, shows the window menu in the edition's words.
+TEST(RussianStartUp, WindowMenusSpeakRussian)
+{
+    CKorvex64App app;
+    QStringList mainMenu;
+    QStringList chooserMenu;
+    OnNextModal([&](QWidget* modal) {
+        if (auto* main = dynamic_cast<CKorvex64Dlg*>(modal)) {
+            const QPoint background = main->MapDialogRect(QRect(20, 180, 1, 1)).topLeft();
+            QContextMenuEvent click(QContextMenuEvent::Mouse, background, main->mapToGlobal(background));
+            QApplication::sendEvent(main, &click);
+            if (main->GetSystemMenu()->isVisible()) {
+                mainMenu = MenuTexts(main->GetSystemMenu());
+            }
+            main->GetSystemMenu()->hide();
+            QTest::mouseClick(main->GetDlgItem(IDC_ELEMENTS), Qt::LeftButton);
+            if (!main->OwnedWindows().empty()) {
+                chooserMenu = MenuTexts(main->OwnedWindows().back()->GetSystemMenu());
+            }
+        }
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(mainMenu, QStringList({"&Переместить", "&Закрыть", "&О проекте Korvex"}));
+    EXPECT_EQ(chooserMenu, QStringList({"&Переместить", "&Закрыть"}));
     dlgkit::SetHtmlHelpEnabled(false);
 }
 

@@ -1,9 +1,9 @@
 #include "korvex64/stype1_dlg.h"
 
 #include "core/assemblies/assembly_run.h"
+#include "dialogkit/controls.h"
 #include "dialogkit/help.h"
 #include "dialogkit/message_box.h"
-#include "dialogkit/resources.h"
 #include "korvex64/assembly_input.h"
 #include "korvex64/graph_dlg.h"
 #include "korvex64/magn_systems_dlg.h"
@@ -107,12 +107,8 @@ bool CSType1Dlg::OnInitDialog()
     // "Attraction force" goes with the force's box.
     ShowItem(IDC_FORCE_LABEL, force);
 
-    m_bitmap = dlgkit::LoadBitmap(AssemblyPictureId(m_nType));
     if (m_picture != nullptr) {
-        m_picture->setPixmap(m_bitmap);
-        if (!m_bitmap.isNull()) {
-            m_picture->resize(m_bitmap.deviceIndependentSize().toSize());
-        }
+        m_bitmap = dlgkit::SetPictureBitmap(*m_picture, AssemblyPictureId(m_nType));
     }
     return true;
 }

@@ -27,6 +27,9 @@ enum class TextId {
     MainExamplesTip,
     MainTextbookTip,
     AboutMenuItem,  // string 101, the window menu's About item
+    // The items every window's window menu begins with.
+    WindowMenuMove,
+    WindowMenuClose,
     // About box (template 100).
     AboutCaption,
     AboutVersion,

@@ -18,6 +18,8 @@ constexpr TextEntry kTexts[] = {
     {TextId::MainExamplesTip, u"Примеры реальных расчётов"},
     {TextId::MainTextbookTip, u"Учебник"},
     {TextId::AboutMenuItem, u"&About Korvex project"},
+    {TextId::WindowMenuMove, u"&Move"},
+    {TextId::WindowMenuClose, u"&Close"},
     {TextId::AboutCaption, u"About Korvex"},
     {TextId::AboutVersion, u"Korvex, v. 4.0"},
     {TextId::AboutOneLine, u"English edition"},

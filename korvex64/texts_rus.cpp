@@ -19,6 +19,8 @@ constexpr TextEntry kTexts[] = {
     {TextId::MainExamplesTip, u"Примеры реальных расчётов"},
     {TextId::MainTextbookTip, u"Учебник"},
     {TextId::AboutMenuItem, u"&О проекте Korvex"},
+    {TextId::WindowMenuMove, u"&Переместить"},
+    {TextId::WindowMenuClose, u"&Закрыть"},
     {TextId::AboutCaption, u"О программе Korvex"},
     {TextId::AboutVersion, u"Korvex, v. 4.0"},
     {TextId::AboutOneLine, u"Русское издание"},
