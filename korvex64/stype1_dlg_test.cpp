@@ -426,6 +426,7 @@ TEST_F(AssemblyDialogTest, TwoGraphClicksWithinTheTimerOpenTwoWindowsAndOnlyTheS
     EXPECT_EQ(third->TimedRedraws(), 0);
 }
 
+// The first and the last grade of each group.
 TEST_F(AssemblyDialogTest, GraphWindowTitleNamesTheMaterialGroup)
 {
     const struct {
@@ -433,8 +434,11 @@ TEST_F(AssemblyDialogTest, GraphWindowTitleNamesTheMaterialGroup)
         const char* title;
     } cases[] = {
         {0, "Demagnetization curve and load line for molten materials"},
+        {22, "Demagnetization curve and load line for molten materials"},
         {23, "Demagnetization curve and load line for rare-earth materials"},
+        {35, "Demagnetization curve and load line for rare-earth materials"},
         {36, "Demagnetization curve and load line for ferrite materials"},
+        {62, "Demagnetization curve and load line for ferrite materials"},
     };
     for (const auto& c : cases) {
         CSType1Dlg* dlg = Open(3, c.material);
