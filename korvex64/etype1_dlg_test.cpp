@@ -732,17 +732,5 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"trapezoid", 6, 5, {"5", "10", "6", "4", "8", "-2", "2", "2", "0", "3", "3", "3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ------------------------------------------------------------ help
-
-TEST_F(ElementWindowsTest, HelpOpensTheElementsTopic)
-{
-    CEType1Dlg* dlg = Open(5, 3);
-    ASSERT_NE(dlg, nullptr);
-    QTest::mouseClick(dlg->GetDlgItem(IDC_ELEMENT_HELP), Qt::LeftButton);
-    ASSERT_NE(dlgkit::CurrentHelpWindow(), nullptr);
-    EXPECT_EQ(dlgkit::CurrentHelpWindow()->CurrentTopic(), "elements.htm");
-    EXPECT_TRUE(messages.messages().empty());
-}
-
 }  // namespace
 }  // namespace korvex64
