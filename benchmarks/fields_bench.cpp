@@ -85,14 +85,12 @@ KORVEX_KERNEL_BENCHMARKS(BM_Trapezoid, ComputeTrapezoidField);
 // BM_Run<Type>/threads:1 ours on one thread, BM_Run<Type>/threads:N ours on
 // N threads (N = the cores of the machine).
 
+#include "core/fields/element_cases_test_util.h"
 #include "core/fields/element_run.h"
 #include "core/fields/literal_tables.h"
 #include "core/fields/parallel_grid.h"
 
 #include <cmath>
-#include <filesystem>
-#include <random>
-#include <string>
 
 namespace {
 
@@ -107,83 +105,14 @@ const korvex::MaterialCatalogue& BuiltinCatalogue()
     return catalogue;
 }
 
+// The benchmarks' magnet of `type` on its 41 x 41 grid, the magnet the tests
+// check.
 korvex::ElementParams RunParams(int type)
 {
-    korvex::ElementParams p;
-    switch (type) {
-    case 1:
-    case 2:
-    case 3:
-        p.d = 4.0f;
-        p.D = 10.0f;
-        p.H = 4.0f;
-        p.r_beg = 0.0f;
-        p.r_end = 8.0f;
-        p.step_r = 0.2f;
-        p.z_beg = -4.0f;
-        p.z_end = 4.0f;
-        p.step_z = 0.2f;
-        p.fi_a = 0.7f;
-        break;
-    case 4:
-        p.A = 10.0f;
-        p.B = 20.0f;
-        p.H = 2.0f;
-        p.X1_beg = -20.0f;
-        p.X1_end = 20.0f;
-        p.step_X1 = 1.0f;
-        p.Y1_beg = -10.0f;
-        p.Y1_end = 10.0f;
-        p.step_Y1 = 0.5f;
-        p.Z1 = 1.5f;
-        break;
-    case 5:
-        p.d = 10.0f;
-        p.D = 20.0f;
-        p.H = 5.0f;
-        p.fi_c = 1.0f;
-        p.fi_a = 0.2f;
-        p.r_beg = 0.0f;
-        p.r_end = 40.0f;
-        p.step_r = 1.0f;
-        p.z_beg = -10.0f;
-        p.z_end = 10.0f;
-        p.step_z = 0.5f;
-        break;
-    default:
-        p.a = 5.0f;
-        p.b = 10.0f;
-        p.c = 6.0f;
-        p.H = 4.0f;
-        p.F = 8.0f;
-        p.X1_beg = -10.0f;
-        p.X1_end = 10.0f;
-        p.step_X1 = 0.5f;
-        p.Y1_beg = -10.0f;
-        p.Y1_end = 10.0f;
-        p.step_Y1 = 0.5f;
-        p.Z1 = 3.0f;
-        break;
-    }
-    return p;
+    return korvex::testing_util::CaseParams(korvex::ElementTypeOfCode(type), korvex::testing_util::CaseGrid::Wide);
 }
 
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-        : m_path(std::filesystem::temp_directory_path() / ("korvex_bench_" + std::to_string(std::random_device{}())))
-    {
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchDirectory() { std::filesystem::remove_all(m_path); }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using ScratchDirectory = korvex::testing_util::ScratchDirectory;
 
 void BM_RunLiteral(benchmark::State& state)
 {

@@ -203,6 +203,7 @@ korvex::ElementRunOptions CEType1Dlg::RunOptions() const
     korvex::ElementRunOptions options;
     // The last calculation's tables stay in memory until the run completes.
     options.heldBytes = m_snapshot ? korvex::TableBytes(*m_snapshot) : 0;
+    options.tableMemoryLimit = m_tableMemoryLimit;
     return options;
 }
 

@@ -27,6 +27,7 @@
 #include <QLabel>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace korvex64 {
@@ -48,6 +49,11 @@ public:
     static constexpr int kTableTimerDelayMs = 500;
 
     void GetTypeAndMaterial(int* type, int* material) const;
+    // The bytes a run's tables, with those the dialog keeps meanwhile, may
+    // take in place of the machine's memory (ElementRunOptions::
+    // tableMemoryLimit), so that a test takes the same path on every
+    // machine; 0, as opened: the machine's memory.
+    void SetTableMemoryLimit(std::uint64_t bytes) { m_tableMemoryLimit = bytes; }
     // The last complete calculation: its tables, N and working point, shared
     // read-only with the tables windows that show it; null before the first.
     // A later calculation makes a snapshot of its own.
@@ -86,7 +92,8 @@ private:
     // and record and offers "Table"; otherwise the last calculation stays.
     void EndRun(korvex::ElementRunOutcome outcome, korvex::FieldTableSet tables, const korvex::MaterialRecord& material,
                 bool tableOffered);
-    // The run's options: the bytes of the tables the dialog keeps meanwhile.
+    // The run's options: the bytes of the tables the dialog keeps meanwhile,
+    // and the memory limit set for a test.
     [[nodiscard]] korvex::ElementRunOptions RunOptions() const;
     // The calculation, with the progress window of a long one.
     korvex::ElementRunResult RunWithProgress(korvex::ElementRunOptions options, korvex::MaterialRecord& material,
@@ -96,6 +103,8 @@ private:
     void StopTableTimer();
     void ShowResults();
     void ReportUnwrittenFiles(const korvex::ElementRunResult& run);
+
+    std::uint64_t m_tableMemoryLimit = 0;
 };
 
 }  // namespace korvex64

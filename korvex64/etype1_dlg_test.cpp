@@ -569,24 +569,13 @@ TEST_F(ElementWindowsTest, ALongRunShowsItsProgressAndItsCancelChangesNothing)
     EXPECT_EQ(test::ListTexts(again->Item<dlgkit::ListView>(kTableLists[0])), shown);
 }
 
-// Bytes of memory the system can still give, from /proc/meminfo; 0 unknown.
-std::uint64_t AvailableMemory()
-{
-    QFile meminfo(QStringLiteral("/proc/meminfo"));
-    if (!meminfo.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : meminfo.readAll().split('\n')) {
-        if (line.startsWith("MemAvailable:")) {
-            return line.mid(13).trimmed().split(' ').first().toULongLong() * 1024;
-        }
-    }
-    return 0;
-}
-
 // The trapezoid on X1 -1000 ... 1000 in steps of 0.0001 and Y1 -20 ... 20 in
 // steps of 1: 20 000 001 x 41 points, 820 million cells in each of three
-// tables (9.8 GB), hours of work.
+// tables (9.8 GB), hours of work. The memory the run may take is set rather
+// than the machine's, so that every machine goes the same way: one byte
+// short of the tables and the ones the dialog keeps, the grid is refused
+// before anything is touched; with that byte it runs, with its progress
+// window, until "Cancel".
 TEST_F(ElementWindowsTest, TheGridOf820MillionCellsRunsWithProgressAndStopsAtACancel)
 {
     const QStringList huge = {"5", "10", "6", "4", "8", "-1000", "1000", "0.0001", "-20", "20", "1", "3"};
@@ -599,25 +588,24 @@ TEST_F(ElementWindowsTest, TheGridOf820MillionCellsRunsWithProgressAndStopsAtACa
         values[static_cast<std::size_t>(i)] = ParseNumericField(huge[i]);
     }
     korvex::AssignInputValues(korvex::ElementType::Trapezoid, values, params);
-    ASSERT_EQ(korvex::GridCount(params.X1_beg, params.X1_end, params.step_X1) *
-                  korvex::GridCount(params.Y1_beg, params.Y1_end, params.step_Y1),
-              820000041);
-    korvex::ElementRunOptions options;
-    options.heldBytes = korvex::TableBytes(*dlg->Snapshot());
+    const std::int64_t n1 = korvex::GridCount(params.X1_beg, params.X1_end, params.step_X1);
+    const std::int64_t n2 = korvex::GridCount(params.Y1_beg, params.Y1_end, params.step_Y1);
+    ASSERT_EQ(n1 * n2, 820000041);
+    const std::uint64_t tables =
+        (3 * static_cast<std::uint64_t>(n1 * n2) + static_cast<std::uint64_t>(n1 + n2)) * sizeof(float);
+    const std::uint64_t need = tables + korvex::TableBytes(*dlg->Snapshot());
     Type(dlg, huge);
-    if (korvex::CheckElementGrid(korvex::ElementType::Trapezoid, params, options)) {
-        // Beyond half of this machine's memory: refused before anything is touched.
-        Calculate(dlg);
-        ASSERT_EQ(messages.messages().size(), 1u);
-        EXPECT_EQ(messages.messages()[0].text,
-                  "The grid has too many points to be calculated. Use larger steps or smaller ranges.");
-        EXPECT_EQ(LastCalculation::Of(dlg), before);
-        return;
-    }
-    constexpr std::uint64_t kTables = 3ull * 820000041 * sizeof(float);
-    if (AvailableMemory() < kTables + (std::uint64_t{2} << 30)) {
-        GTEST_SKIP() << "the tables would not fit in the memory now available";
-    }
+
+    dlg->SetTableMemoryLimit(need - 1);
+    Calculate(dlg);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text,
+              "The grid has too many points to be calculated. Use larger steps or smaller ranges.");
+    EXPECT_EQ(LastCalculation::Of(dlg), before);
+    EXPECT_EQ(dlgkit::WaitCursorCount(), 0);
+    messages.clear();
+
+    dlg->SetTableMemoryLimit(need);
     bool seen = false;
     dlgkit::test::OnNextModal(
         [&](QWidget* modal) {
@@ -743,18 +731,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"segment", 5, 30, {"10", "20", "5", "1", "5", "25", "10", "0", "3", "3", "0.2"}},
                       FileCase{"trapezoid", 6, 5, {"5", "10", "6", "4", "8", "-2", "2", "2", "0", "3", "3", "3"}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// ------------------------------------------------------------ help
-
-TEST_F(ElementWindowsTest, HelpOpensTheElementsTopic)
-{
-    CEType1Dlg* dlg = Open(5, 3);
-    ASSERT_NE(dlg, nullptr);
-    QTest::mouseClick(dlg->GetDlgItem(IDC_ELEMENT_HELP), Qt::LeftButton);
-    ASSERT_NE(dlgkit::CurrentHelpWindow(), nullptr);
-    EXPECT_EQ(dlgkit::CurrentHelpWindow()->CurrentTopic(), "elements.htm");
-    EXPECT_TRUE(messages.messages().empty());
-}
 
 }  // namespace
 }  // namespace korvex64

@@ -37,11 +37,13 @@ dlgkit::DialogTemplate CGraphDialog::Template()
 
 QString CGraphDialog::TitleOf(int material)
 {
-    if (material < korvex::MaterialCatalogue::kFirstRareEarth) {
+    switch (korvex::MaterialCatalogue::GroupOf(material)) {
+    case korvex::MaterialGroup::Cast:
         return Text(TextId::GraphTitleCast);
-    }
-    if (material < korvex::MaterialCatalogue::kFirstFerrite) {
+    case korvex::MaterialGroup::RareEarth:
         return Text(TextId::GraphTitleRareEarth);
+    case korvex::MaterialGroup::Ferrite:
+        return Text(TextId::GraphTitleFerrite);
     }
     return Text(TextId::GraphTitleFerrite);
 }
@@ -55,7 +57,8 @@ CGraphDialog::~CGraphDialog() = default;
 
 bool CGraphDialog::OnInitDialog()
 {
-    m_pOwner->GetTypeAndMaterial(&m_nType, &m_nMaterial);
+    int type = 0;  // not kept: the picture is the material's and the operating point's alone
+    m_pOwner->GetTypeAndMaterial(&type, &m_nMaterial);
     m_pOwner->GetOperatingPoint(&m_fH, &m_fB);
     const QString str = m_pOwner->GetWindowText();
     SetDlgItemText(IDC_GRAPH_OWNER_TITLE, str);
@@ -68,7 +71,7 @@ bool CGraphDialog::OnInitDialog()
 void CGraphDialog::FetchMaterialRecord()
 {
     m_pMaterial = std::make_unique<korvex::MaterialRecord>();
-    m_pOwner->GetMaterialRecord(m_nMaterial, m_pMaterial.get());
+    m_pOwner->GetMaterialRecord(m_pMaterial.get());
     m_curveForm = m_pOwner->GetCurveForm();
 }
 

@@ -56,7 +56,6 @@ protected:
 
 private:
     CSType1Dlg* m_pOwner;
-    int m_nType = 0;
     int m_nMaterial = -1;
     std::unique_ptr<korvex::MaterialRecord> m_pMaterial;
     korvex::CurveForm m_curveForm = korvex::CurveForm::Magnetization;

@@ -165,50 +165,6 @@ TEST_F(MainWindowTest, F1InTheMainWindowAndInAChooserOpensTheDefaultTopic)
     EXPECT_EQ(dlgkit::CurrentHelpWindow()->CurrentTopic(), "index.htm");
 }
 
-TEST_F(MainWindowTest, HelpFileHoldsTheTopicsTheWindowsOpen)
-{
-    dlgkit::MessageCapture capture;
-    for (const char* topic : {"index.htm", "elements.htm", "systems.htm", "tables_and_files.htm"}) {
-        ASSERT_TRUE(dlgkit::HtmlHelp(main.get(), QString::fromLatin1(topic))) << topic;
-        EXPECT_EQ(dlgkit::CurrentHelpWindow()->CurrentTopic(), topic);
-        EXPECT_GT(dlgkit::CurrentHelpWindow()->Browser()->toPlainText().size(), 500) << topic;
-    }
-    EXPECT_TRUE(capture.messages().empty());
-}
-
-// The help sends the user to the window menu the way every desktop leaves
-// to the program, and says where the tables' values are not to be trusted.
-TEST_F(MainWindowTest, HelpNamesTheRightClickFirstAndTheTablesAccuracy)
-{
-    dlgkit::MessageCapture capture;
-    ASSERT_TRUE(dlgkit::HtmlHelp(main.get(), QString()));
-    const QString index = dlgkit::CurrentHelpWindow()->Browser()->toPlainText().simplified();
-    const auto rightClick = index.indexOf(QStringLiteral("right-click the window's background"));
-    EXPECT_GE(rightClick, 0);
-    EXPECT_LT(rightClick, index.indexOf(QStringLiteral("Alt+Space")));
-    ASSERT_TRUE(dlgkit::HtmlHelp(main.get(), QStringLiteral("tables_and_files.htm")));
-    const QString tables = dlgkit::CurrentHelpWindow()->Browser()->toPlainText().simplified();
-    for (const char* fact : {"How accurate the values are", "0.1\u20131 %", "r > D/2", "Hx and Hy", "0.01 rad"}) {
-        EXPECT_TRUE(tables.contains(QString::fromUtf8(fact))) << fact;
-    }
-    EXPECT_TRUE(capture.messages().empty());
-}
-
-// The assemblies' topic names each rule a result must keep and says which
-// working points are kept all the same.
-TEST_F(MainWindowTest, HelpNamesTheRulesOfAnAssemblysResults)
-{
-    dlgkit::MessageCapture capture;
-    ASSERT_TRUE(dlgkit::HtmlHelp(main.get(), QStringLiteral("systems.htm")));
-    const QString systems = dlgkit::CurrentHelpWindow()->Browser()->toPlainText().simplified();
-    for (const char* fact : {"a result that contradicts the method itself", "so it is at least 1",
-                             "B_pm, H_pm, Bk, Hk and the gap induction", "so none of them is negative",
-                             "a little past Hc", "with B still \u2265 0"}) {
-        EXPECT_TRUE(systems.contains(QString::fromUtf8(fact))) << fact;
-    }
-    EXPECT_TRUE(capture.messages().empty());
-}
-
 TEST_F(MainWindowTest, MissingHelpFileGivesTheWarningAndChangesNothing)
 {
     dlgkit::MessageCapture capture;

@@ -615,18 +615,5 @@ TEST_F(ElementWindowsTest, TablesWindowsOfOneCalculationHoldOneCopyOfItsTables)
     EXPECT_EQ(first->Item<dlgkit::ListView>(kTableLists[0])->GetItemCount(), snapshot->nAxis2);
 }
 
-TEST_F(ElementWindowsTest, TablesHelpOpensItsTopic)
-{
-    CEType1Dlg* dlg = OpenCalculated(6, 5, {"5", "10", "6", "4", "8", "-2", "2", "2", "0", "3", "3", "3"});
-    ASSERT_NE(dlg, nullptr);
-    CMultiDlg* tables = OpenTables(dlg);
-    ASSERT_NE(tables, nullptr);
-    EXPECT_EQ(tables->GetDlgItemText(kTableTitles[2]), "Hz field");
-    QTest::mouseClick(tables->GetDlgItem(IDC_TABLES_HELP), Qt::LeftButton);
-    ASSERT_NE(dlgkit::CurrentHelpWindow(), nullptr);
-    EXPECT_EQ(dlgkit::CurrentHelpWindow()->CurrentTopic(), "tables_and_files.htm");
-    EXPECT_TRUE(messages.messages().empty());
-}
-
 }  // namespace
 }  // namespace korvex64

@@ -12,6 +12,7 @@
 #include "korvex64/element_input.h"
 #include "korvex64/etype1_dlg.h"
 #include "korvex64/graph_dlg.h"
+#include "korvex64/help_topic_test_util.h"
 #include "korvex64/korvex64.h"
 #include "korvex64/korvex64dlg.h"
 #include "korvex64/magn_elements_dlg.h"
@@ -336,42 +337,34 @@ TEST_F(RussianEditionTest, TextsFitTheirControls)
     ExpectTextsFit(graph, "graph");
 }
 
+// Every topic the windows open, in Russian. The index names the windows'
+// controls as this edition shows them and sends the user to the window menu
+// right-click first; the tables' topic says where their values are not to
+// be trusted; the assemblies' names the rules a result must keep, and the
+// working points it keeps all the same.
 TEST_F(RussianEditionTest, HelpFileHoldsEveryTopicInRussian)
 {
-    for (const char* topic : {"index.htm", "elements.htm", "systems.htm", "tables_and_files.htm"}) {
-        ASSERT_TRUE(dlgkit::HtmlHelp(main.get(), QString::fromLatin1(topic))) << topic;
-        EXPECT_EQ(dlgkit::CurrentHelpWindow()->CurrentTopic(), topic);
-        const QString text = dlgkit::CurrentHelpWindow()->Browser()->toPlainText();
-        EXPECT_GT(text.size(), 500) << topic;
-        EXPECT_TRUE(text.contains(QStringLiteral("магнит"))) << topic;
+    const QString magnet = QStringLiteral("магнит");
+    const test::HelpTopicFacts topics[] = {
+        {"index.htm",
+         {magnet, Text(TextId::MainCaption), Text(TextId::MainElements), Text(TextId::MainAssemblies),
+          Text(TextId::ChooserSettings), Text(TextId::InsufficientData)},
+         {QStringLiteral("щёлкните правой кнопкой мыши по свободному месту окна"), QStringLiteral("Alt+Пробел")}},
+        {"elements.htm", {magnet}, {}},
+        {"systems.htm",
+         {magnet, QStringLiteral("результат противоречит самому методу"), QStringLiteral("поэтому он не меньше 1"),
+          QStringLiteral("B_pm, H_pm, Bk, Hk и индукция в зазоре"),
+          QStringLiteral("ни одна из этих величин не бывает отрицательной"), QStringLiteral("немного за Hc")},
+         {}},
+        {"tables_and_files.htm",
+         {magnet, QStringLiteral("Точность значений"), QString::fromUtf8("0,1\u20131 %"), QStringLiteral("r > D/2"),
+          QStringLiteral("Hx и Hy"), QStringLiteral("0,01 рад")},
+         {}},
+    };
+    for (const test::HelpTopicFacts& t : topics) {
+        test::ExpectHelpTopicHolds(main.get(), t);
     }
     EXPECT_TRUE(messages.messages().empty());
-
-    // The help names the windows' controls as this edition shows them.
-    ASSERT_TRUE(dlgkit::HtmlHelp(main.get(), QString()));
-    const QString index = dlgkit::CurrentHelpWindow()->Browser()->toPlainText();
-    for (TextId id : {TextId::MainCaption, TextId::MainElements, TextId::MainAssemblies, TextId::ChooserSettings,
-                      TextId::InsufficientData}) {
-        EXPECT_TRUE(index.contains(Text(id))) << Text(id).toStdString();
-    }
-    const QString oneLine = index.simplified();
-    const auto rightClick = oneLine.indexOf(QStringLiteral("щёлкните правой кнопкой мыши по свободному месту окна"));
-    EXPECT_GE(rightClick, 0);
-    EXPECT_LT(rightClick, oneLine.indexOf(QStringLiteral("Alt+Пробел")));
-    ASSERT_TRUE(dlgkit::HtmlHelp(main.get(), QStringLiteral("tables_and_files.htm")));
-    const QString tables = dlgkit::CurrentHelpWindow()->Browser()->toPlainText().simplified();
-    for (const char* fact : {"Точность значений", "0,1\u20131 %", "r > D/2", "Hx и Hy", "0,01 рад"}) {
-        EXPECT_TRUE(tables.contains(QString::fromUtf8(fact))) << fact;
-    }
-    // The assemblies' topic names the rules a result must keep, and the
-    // working points it keeps all the same.
-    ASSERT_TRUE(dlgkit::HtmlHelp(main.get(), QStringLiteral("systems.htm")));
-    const QString systems = dlgkit::CurrentHelpWindow()->Browser()->toPlainText().simplified();
-    for (const char* fact :
-         {"результат противоречит самому методу", "поэтому он не меньше 1", "B_pm, H_pm, Bk, Hk и индукция в зазоре",
-          "ни одна из этих величин не бывает отрицательной", "немного за Hc"}) {
-        EXPECT_TRUE(systems.contains(QString::fromUtf8(fact))) << fact;
-    }
 }
 
 // The texts of a window menu's items, the separators left out.

@@ -125,7 +125,7 @@ void CSType1Dlg::GetOperatingPoint(float* H, float* B) const
     *B = m_results.B_pm;
 }
 
-void CSType1Dlg::GetMaterialRecord(int /*index*/, korvex::MaterialRecord* record) const
+void CSType1Dlg::GetMaterialRecord(korvex::MaterialRecord* record) const
 {
     if (m_pMaterial == nullptr || record == nullptr) {
         return;

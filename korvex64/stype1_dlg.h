@@ -42,10 +42,9 @@ public:
     // For the graph windows.
     void GetTypeAndMaterial(int* type, int* material) const;
     void GetOperatingPoint(float* H, float* B) const;
-    // Copies Hc ... Br of the last calculation's record (Mc is not copied);
-    // the index is not used. Leaves `record` as it was before the first
-    // calculation.
-    void GetMaterialRecord(int index, korvex::MaterialRecord* record) const;
+    // Copies Hc ... Br of the last calculation's record (Mc is not copied).
+    // Leaves `record` as it was before the first calculation.
+    void GetMaterialRecord(korvex::MaterialRecord* record) const;
     // The form of the curve GetMaterialRecord hands over.
     [[nodiscard]] korvex::CurveForm GetCurveForm() const { return m_curveForm; }
     void StopGraphTimer();

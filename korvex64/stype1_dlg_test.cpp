@@ -3,7 +3,6 @@
 #include "dialogkit/application.h"
 #include "dialogkit/controls.h"
 #include "dialogkit/gui_test_util.h"
-#include "dialogkit/help.h"
 #include "korvex64/graph_dlg.h"
 #include "korvex64/korvex64dlg.h"
 #include "korvex64/magn_systems_dlg.h"
@@ -426,6 +425,7 @@ TEST_F(AssemblyDialogTest, TwoGraphClicksWithinTheTimerOpenTwoWindowsAndOnlyTheS
     EXPECT_EQ(third->TimedRedraws(), 0);
 }
 
+// The first and the last grade of each group.
 TEST_F(AssemblyDialogTest, GraphWindowTitleNamesTheMaterialGroup)
 {
     const struct {
@@ -433,8 +433,11 @@ TEST_F(AssemblyDialogTest, GraphWindowTitleNamesTheMaterialGroup)
         const char* title;
     } cases[] = {
         {0, "Demagnetization curve and load line for molten materials"},
+        {22, "Demagnetization curve and load line for molten materials"},
         {23, "Demagnetization curve and load line for rare-earth materials"},
+        {35, "Demagnetization curve and load line for rare-earth materials"},
         {36, "Demagnetization curve and load line for ferrite materials"},
+        {62, "Demagnetization curve and load line for ferrite materials"},
     };
     for (const auto& c : cases) {
         CSType1Dlg* dlg = Open(3, c.material);
@@ -475,22 +478,6 @@ TEST_F(AssemblyDialogTest, AGraphKeepsWhatItCopiedWhileItOpened)
     EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(first->Picture().toImage(), firstPicture);
     EXPECT_EQ(first->grab().size(), first->size());
-}
-
-TEST_F(AssemblyDialogTest, HelpOpensTheAssemblyTopic)
-{
-    CSType1Dlg* dlg = Open(3, 0);
-    QTest::mouseClick(dlg->GetDlgItem(IDC_ASSEMBLY_HELP), Qt::LeftButton);
-    ASSERT_NE(dlgkit::CurrentHelpWindow(), nullptr);
-    EXPECT_EQ(dlgkit::CurrentHelpWindow()->CurrentTopic(), "systems.htm");
-    dlgkit::CloseHelpWindow();
-    Enter(dlg, {"0.1", "2", "2", "2"});
-    Calculate(dlg);
-    Graph(dlg);
-    QTest::mouseClick(dlg->LastGraph()->GetDlgItem(IDC_GRAPH_HELP), Qt::LeftButton);
-    ASSERT_NE(dlgkit::CurrentHelpWindow(), nullptr);
-    EXPECT_EQ(dlgkit::CurrentHelpWindow()->CurrentTopic(), "systems.htm");
-    EXPECT_TRUE(messages.messages().empty());
 }
 
 }  // namespace

@@ -43,7 +43,6 @@ public:
     [[nodiscard]] int TypeCount() const { return static_cast<int>(m_clips.size()); }
     // The preview clip of type k (1-based), relative to the current directory.
     [[nodiscard]] QString ClipOf(int k) const;
-    [[nodiscard]] const QString& HelpTopic() const { return m_helpTopic; }
     // The grade name of the chosen material; empty before a choice.
     [[nodiscard]] QString MaterialName() const;
 

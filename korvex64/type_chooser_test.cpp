@@ -310,17 +310,10 @@ TEST_F(PreviewTest, CancelStopsThePreviewAndTheObjectStillAnswers)
     EXPECT_FALSE(second->IsWindow());
 }
 
-TEST_F(ChooserTest, HelpOpensTheChoosersTopic)
+// Which topic each chooser's "Help" opens: help_topics_test.cpp.
+TEST_F(ChooserTest, HelpWithoutItsFileSaysSoAndTheChooserStays)
 {
-    auto* elements = OpenChooser<CMagnElementsDlg>();
-    QTest::mouseClick(elements->GetDlgItem(IDC_CHOOSER_HELP), Qt::LeftButton);
-    ASSERT_NE(dlgkit::CurrentHelpWindow(), nullptr);
-    EXPECT_EQ(dlgkit::CurrentHelpWindow()->CurrentTopic(), "elements.htm");
     auto* systems = OpenChooser<CMagnSystemsDlg>();
-    QTest::mouseClick(systems->GetDlgItem(IDC_CHOOSER_HELP), Qt::LeftButton);
-    EXPECT_EQ(dlgkit::CurrentHelpWindow()->CurrentTopic(), "systems.htm");
-    EXPECT_TRUE(messages.messages().empty());
-
     dlgkit::SetHelpFilePath(QStringLiteral("missing.CHM"));
     QTest::mouseClick(systems->GetDlgItem(IDC_CHOOSER_HELP), Qt::LeftButton);
     ASSERT_EQ(messages.messages().size(), 1u);

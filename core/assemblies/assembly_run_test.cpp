@@ -47,6 +47,25 @@ void PrintTo(const CompleteCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// The type's own method, called directly as its description names it;
+// whether it found a result.
+bool RunOwnMethod(AssemblyType type, AssemblyParams& params, int grade, MaterialRecord& record,
+                  AssemblyResults& results)
+{
+    switch (Describe(type).method) {
+    case AssemblyMethod::LoadLine:
+        return CalculateAssembly(type, params, Catalogue(), grade, record, results);
+    case AssemblyMethod::RadialGap:
+        return CalculateRadialGapSystem(params, Catalogue(), grade, record, results);
+    case AssemblyMethod::AttractionForce:
+        CalculateAttractionForce(params, Catalogue(), grade, record, results);
+        return true;
+    case AssemblyMethod::None:
+        break;
+    }
+    return false;
+}
+
 class CompleteRun : public ::testing::TestWithParam<CompleteCase> {};
 
 TEST_P(CompleteRun, IsTheTypesCalculation)
@@ -64,19 +83,7 @@ TEST_P(CompleteRun, IsTheTypesCalculation)
     AssemblyParams directParams = c.params;
     MaterialRecord directRecord;
     AssemblyResults directResults = before;
-    switch (Describe(c.type).method) {
-    case AssemblyMethod::LoadLine:
-        ASSERT_TRUE(CalculateAssembly(c.type, directParams, Catalogue(), c.grade, directRecord, directResults));
-        break;
-    case AssemblyMethod::RadialGap:
-        ASSERT_TRUE(CalculateRadialGapSystem(directParams, Catalogue(), c.grade, directRecord, directResults));
-        break;
-    case AssemblyMethod::AttractionForce:
-        CalculateAttractionForce(directParams, Catalogue(), c.grade, directRecord, directResults);
-        break;
-    case AssemblyMethod::None:
-        FAIL();
-    }
+    ASSERT_TRUE(RunOwnMethod(c.type, directParams, c.grade, directRecord, directResults));
     EXPECT_TRUE(SameBits(params, directParams));
     EXPECT_TRUE(SameBits(results, directResults));
     EXPECT_EQ(record, directRecord);
@@ -385,6 +392,49 @@ TEST(AssemblySearch, EveryCompleteRunOverRandomAcceptedSizesKeepsTheRules)
         if (type == AssemblyType::ParallelMagnets || type == AssemblyType::RadialGap) {
             EXPECT_GT(outsideMethod, 0) << "type " << code;
         }
+    }
+}
+
+// ---- What a type presents is what its method fills.
+
+// Each type presents only results its method fills (a result it does not
+// fill stays without a value), the graph's working point (H_pm, B_pm) just
+// where the method finds one, and the leakage coefficient with the rule of
+// a flux ratio, every other result with that of a magnitude.
+TEST(AssemblyTypes, PresentTheResultsTheirMethodFills)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    std::mt19937 bits(20250322u);
+    for (int code = 1; code <= kAssemblyTypeCount; ++code) {
+        const AssemblyType type = AssemblyTypeOfCode(code);
+        const AssemblyTypeDescription& d = Describe(type);
+        // Sizes whose calculation completes.
+        std::optional<Entry> entry;
+        for (int n = 0; n < 100 && !entry; ++n) {
+            entry = DrawAcceptedEntry(type, bits, 100000);
+            ASSERT_TRUE(entry.has_value()) << "type " << code;
+            AssemblyParams params = entry->params;
+            MaterialRecord record;
+            AssemblyResults results;
+            if (!RunAssemblyCalculation(type, params, Catalogue(), entry->grade, record, results).complete()) {
+                entry.reset();
+            }
+        }
+        ASSERT_TRUE(entry.has_value()) << "type " << code;
+        AssemblyParams params = entry->params;
+        MaterialRecord record;
+        AssemblyResults results = Filled(kResultFields, kNaN);
+        ASSERT_TRUE(RunOwnMethod(type, params, entry->grade, record, results)) << "type " << code;
+        for (const PresentedResult& shown : d.shown) {
+            if (shown.field == nullptr) {
+                continue;
+            }
+            EXPECT_FALSE(std::isnan(results.*shown.field)) << "type " << code << ": presents what its method leaves";
+            EXPECT_EQ(shown.rule,
+                      shown.field == &AssemblyResults::SIGMA ? ResultRule::FluxRatio : ResultRule::Magnitude)
+                << "type " << code;
+        }
+        EXPECT_EQ(d.workingPoint, !std::isnan(results.H_pm) && !std::isnan(results.B_pm)) << "type " << code;
     }
 }
 

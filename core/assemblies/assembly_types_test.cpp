@@ -8,9 +8,12 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvex {
@@ -50,74 +53,59 @@ TEST(AssemblyTypes, ChooserNumbersAreTheTypesInOrder)
     }
 }
 
-struct DescriptionCase {
-    int code;
-    std::vector<std::string> inputs;
-    AssemblyMethod method;
-};
-
-void PrintTo(const DescriptionCase& c, std::ostream* os)
+// The name of `field` in kParamFields; empty for none.
+std::string_view FieldName(AssemblyField field)
 {
-    *os << "type " << c.code;
+    for (const testing_util::ParamField& f : testing_util::kParamFields) {
+        if (f.member == field) {
+            return f.name;
+        }
+    }
+    return {};
 }
 
-class AssemblyDescription : public ::testing::TestWithParam<DescriptionCase> {};
-
-TEST_P(AssemblyDescription, NamesItsInputsInTheDialogsOrder)
+// The fields an input of `type` named `name` goes to: the one of its name,
+// save type 5's magnet diameter d_nak, both sides of the magnet's face.
+std::vector<std::string_view> NamedFields(AssemblyType type, std::string_view name)
 {
-    const DescriptionCase& c = GetParam();
-    const AssemblyTypeDescription& d = Describe(AssemblyTypeOfCode(c.code));
-    std::vector<std::string> names;
-    std::vector<AssemblyField> fields;
-    for (const AssemblyInput& input : d.inputs) {
-        names.emplace_back(input.name);
-        EXPECT_EQ(std::count(fields.begin(), fields.end(), input.field), 0) << input.name << ": one field, one input";
-        fields.push_back(input.field);
+    if (type == AssemblyType::RoundMagnetsWithTips && name == "d_nak") {
+        return {"h1", "h11"};
     }
-    EXPECT_EQ(names, c.inputs);
-    EXPECT_EQ(d.method, c.method);
-    // A working point is what the graph draws: every type but the cup's.
-    EXPECT_EQ(d.workingPoint, c.method != AssemblyMethod::AttractionForce);
+    return {name};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllTypes, AssemblyDescription,
-    ::testing::Values(
-        DescriptionCase{1, {"delta", "a", "b", "c", "h1", "h11", "h2", "h22", "h3", "h33"}, AssemblyMethod::LoadLine},
-        DescriptionCase{2, {"delta", "a", "b", "c", "h1", "h11", "h2", "h22"}, AssemblyMethod::LoadLine},
-        DescriptionCase{3, {"delta", "a", "h1", "h11"}, AssemblyMethod::LoadLine},
-        DescriptionCase{4, {"delta", "a", "h1", "h11", "L_nak"}, AssemblyMethod::LoadLine},
-        DescriptionCase{5, {"delta", "D_nak", "d_nak", "a", "L_nak"}, AssemblyMethod::LoadLine},
-        DescriptionCase{6, {"delta", "a", "h11", "t", "L_mag", "h22", "c"}, AssemblyMethod::LoadLine},
-        DescriptionCase{7, {"delta", "a", "b", "c", "h1", "h11"}, AssemblyMethod::LoadLine},
-        DescriptionCase{8, {"delta", "h1", "h11", "D_magn", "d_magn"}, AssemblyMethod::LoadLine},
-        DescriptionCase{9, {"delta", "a", "b", "c", "h_pm", "A_pm", "D"}, AssemblyMethod::LoadLine},
-        DescriptionCase{10, {"DpN", "dpn", "dk", "d", "dpm", "Dpm", "hpn", "hpm", "hk"}, AssemblyMethod::RadialGap},
-        DescriptionCase{11, {"dm", "d", "D", "L3", "Lm", "h"}, AssemblyMethod::AttractionForce}));
-
-TEST(AssemblyTypes, PresentTheirOwnResultsEachWithTheMethodsRule)
+// A value entered in an input goes to the fields it names and nowhere else:
+// no two inputs share a field, and every field the type does not ask for
+// keeps what it held. (The order in which the dialog asks for them is
+// checked where the dialog shows their labels.)
+TEST(AssemblyTypes, EachInputFillsAFieldOfItsOwn)
 {
-    using R = AssemblyResults;
-    constexpr ResultRule kRatio = ResultRule::FluxRatio;
-    constexpr ResultRule kMagnitude = ResultRule::Magnitude;
-    const std::array<PresentedResult, kAssemblyResultPlaces> loadLine{{{&R::SIGMA, kRatio},
-                                                                       {&R::B_pm, kMagnitude},
-                                                                       {&R::H_pm, kMagnitude},
-                                                                       {&R::B_rz, kMagnitude},
-                                                                       {&R::H_rz, kMagnitude},
-                                                                       {&R::B_aver, kMagnitude}}};
-    for (int code = 1; code <= 9; ++code) {
-        EXPECT_EQ(Describe(AssemblyTypeOfCode(code)).shown, loadLine) << "type " << code;
+    constexpr float kHeld = -7.0f;
+    for (int code = 0; code <= kAssemblyTypeCount; ++code) {
+        const AssemblyType type = AssemblyTypeOfCode(code);
+        const std::span<const AssemblyInput> inputs = Describe(type).inputs;
+        std::vector<float> values;
+        AssemblyParams expected = testing_util::Filled(testing_util::kParamFields, kHeld);
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            values.push_back(static_cast<float>(i + 1));
+            std::vector<std::string_view> filled{FieldName(inputs[i].field)};
+            if (inputs[i].alsoField != nullptr) {
+                filled.push_back(FieldName(inputs[i].alsoField));
+            }
+            EXPECT_EQ(filled, NamedFields(type, inputs[i].name)) << "type " << code;
+            for (const AssemblyField field : {inputs[i].field, inputs[i].alsoField}) {
+                if (field != nullptr) {
+                    EXPECT_EQ(expected.*field, kHeld) << "type " << code << ": " << inputs[i].name << " shares a field";
+                    expected.*field = values.back();
+                }
+            }
+        }
+        AssemblyParams params = testing_util::Filled(testing_util::kParamFields, kHeld);
+        AssignInputValues(type, values, params);
+        for (const testing_util::ParamField& f : testing_util::kParamFields) {
+            EXPECT_EQ(params.*f.member, expected.*f.member) << "type " << code << ", " << f.name;
+        }
     }
-    const std::array<PresentedResult, kAssemblyResultPlaces> radialGap{{{},
-                                                                        {&R::B_pm, kMagnitude},
-                                                                        {&R::H_pm, kMagnitude},
-                                                                        {&R::Bk, kMagnitude},
-                                                                        {&R::Hk, kMagnitude},
-                                                                        {&R::B_gap, kMagnitude}}};
-    EXPECT_EQ(Describe(AssemblyType::RadialGap).shown, radialGap);
-    const std::array<PresentedResult, kAssemblyResultPlaces> cup{{{}, {&R::F, kMagnitude}}};
-    EXPECT_EQ(Describe(AssemblyType::Cup).shown, cup);
 }
 
 TEST(AssemblyTypes, NoTypeHasNothing)
@@ -136,6 +124,8 @@ TEST(AssemblyTypes, NoTypeHasNothing)
 }
 
 // ---- The limit of each input, right after its conversion.
+
+constexpr float kLeast = std::numeric_limits<float>::denorm_min();
 
 struct LimitCase {
     int code;
@@ -160,19 +150,22 @@ TEST_P(InputLimit, IsTestedOnTheEnteredValue)
 INSTANTIATE_TEST_SUITE_P(
     Inputs, InputLimit,
     ::testing::Values(
-        // 0.001 in single precision lies just above the double 0.001.
-        LimitCase{1, 0, 0.001f, std::nullopt}, LimitCase{1, 0, 0.0009f, AssemblyCheck::SizeTooSmall},
+        // 0.001 in single precision lies just above the double 0.001, the
+        // float below it just under.
+        LimitCase{1, 0, 0.001f, std::nullopt},
+        LimitCase{1, 0, std::nextafter(0.001f, 0.0f), AssemblyCheck::SizeTooSmall},
         LimitCase{9, 6, 0.0f, AssemblyCheck::SizeTooSmall}, LimitCase{3, 3, 0.0009f, AssemblyCheck::SizeTooSmall},
-        // The fourth input of types 10 and 11 may be 0, no other input of theirs.
-        LimitCase{10, 3, 0.0f, std::nullopt}, LimitCase{10, 3, -0.5f, AssemblyCheck::BoreNegative},
-        LimitCase{11, 3, 0.0f, std::nullopt}, LimitCase{11, 3, -0.5f, AssemblyCheck::ArmatureDistanceNegative},
+        // The fourth input of types 10 and 11 may be 0, no other input of
+        // theirs; the float below 0 is refused.
+        LimitCase{10, 3, 0.0f, std::nullopt}, LimitCase{10, 3, -kLeast, AssemblyCheck::BoreNegative},
+        LimitCase{11, 3, 0.0f, std::nullopt}, LimitCase{11, 3, -kLeast, AssemblyCheck::ArmatureDistanceNegative},
         LimitCase{10, 2, 0.0f, AssemblyCheck::SizeTooSmall}, LimitCase{11, 4, 0.0009f, AssemblyCheck::SizeTooSmall},
         LimitCase{11, 0, 0.001f, std::nullopt}));
 
 // ---- The size rules of each type, on the fields its inputs fill.
 
 struct RuleCase {
-    const char* what;
+    std::string what;
     int code;
     std::vector<float> values;  // in the order of the type's inputs
     std::int32_t Br;
@@ -207,45 +200,92 @@ std::vector<float> Radial(std::size_t index, float value)
 
 using C = AssemblyCheck;
 
+// Below, above: one float towards 0 or towards infinity.
+float Below(float v)
+{
+    return std::nextafter(v, -std::numeric_limits<float>::infinity());
+}
+float Above(float v)
+{
+    return std::nextafter(v, std::numeric_limits<float>::infinity());
+}
+
+// Each size rule at its boundary: `values` are the last the rule accepts,
+// and one float further in input `slot`, towards `toward`, it refuses them
+// with `check`.
+struct BoundaryCase {
+    const char* what;
+    int code;
+    std::vector<float> values;
+    std::int32_t Br;
+    std::size_t slot;
+    float toward;
+    AssemblyCheck check;
+};
+
+constexpr float kUp = std::numeric_limits<float>::infinity();
+constexpr float kDown = -std::numeric_limits<float>::infinity();
+
+const BoundaryCase kBoundaries[] = {
+    // Type 1: delta, a, b, c, h1, h11, h2, h22, h3, h33.
+    {"1: c = 2a + delta", 1, Values({1, 1, 5, 3, 1, 1, 1, 1, 2, 1}), 5000, 3, kDown, C::LegsTooCloseOrShort},
+    {"1: h1 + h3 just below b", 1, Values({1, 1, Above(3), 3, 1, 1, 1, 1, 2, 1}), 5000, 2, kDown,
+     C::LegsTooCloseOrShort},
+    // Type 2: delta, a, b, c, h1, h11, h2, h22.
+    {"2: c = 2a + delta", 2, Values({1, 1, 5, 3, 4.9f, 1, 1, 1}), 5000, 3, kDown, C::MagnetLegsTooCloseOrShort},
+    {"2: h1 just below b", 2, Values({1, 1, 5, 3, Below(5), 1, 1, 1}), 5000, 4, kUp, C::MagnetLegsTooCloseOrShort},
+    // Type 6: delta, a, h11, t, L_mag, h22, c.
+    {"6: c just below a", 6, Values({1, 2, 1, 1, 1, 1, Below(2)}), 5000, 6, kUp, C::MagnetNotNarrowerThanShoe},
+    // Type 7: delta, a, b, c, h1, h11; h1 is held against c, not b.
+    {"7: h1 just below c, above b", 7, Values({1, 1, 1, 3, Below(3), 1}), 5000, 4, kUp,
+     C::PolePieceNotBelowMagnetWidth},
+    // Type 8: delta, h1, h11, D_magn, d_magn.
+    {"8: d_magn just below D_magn", 8, Values({0.1f, 1, 1, 2, Below(2)}), 5000, 4, kUp, C::RingBoreNotBelowOuter},
+    {"8: delta just below D_magn + d_magn", 8, Values({Below(3), 1, 1, 2, 1}), 5000, 0, kUp,
+     C::GapNotBelowRingDiameters},
+    {"10: d just below dk", 10, Radial(3, Below(2)), 5000, 3, kUp, C::CoreBoreNotBelowCore},
+    {"10: dk just below dpn", 10, Radial(2, Below(2.2f)), 5000, 2, kUp, C::CoreNotBelowPlateBore},
+    {"10: dpn = DpN", 10, Radial(1, 4), 5000, 1, kUp, C::PlateBoreBeyondPlate},
+    {"10: dpm just below DpN", 10, Radial(4, Below(4)), 5000, 4, kUp, C::MagnetBoreNotBelowPlate},
+    {"10: DpN = Dpm", 10, Radial(5, 4), 5000, 5, kDown, C::PlateBeyondMagnet},
+    {"10: dpm just above dk", 10, Radial(4, Above(2)), 5000, 4, kDown, C::MagnetBoreNotBeyondCore},
+    // Type 11: dm, d, D, L3, Lm, h. The cup's ratios against 15000 / Br:
+    // equal passes.
+    {"11: d just below D", 11, Values({0.001f, Below(100), 100, 0, 1, 0.5f}), 5000, 1, kUp, C::CupBoreNotBelowOuter},
+    {"11: dm = d", 11, Values({1, 1, 3, 0, 1, 0.5f}), 5000, 0, kUp, C::MagnetWiderThanCupBore},
+    {"11: ring ratio 1/4, Br 60000", 11, Values({1, 1.5f, 2.5f, 0, 1, 2}), 60000, 2, kDown, C::MagneticSaturation},
+    {"11: wall ratio 1, Br 15000", 11, Values({1, 1, 3, 0, 1, 0.25f}), 15000, 5, kDown, C::MagneticSaturation},
+};
+
+std::vector<RuleCase> BoundaryCases()
+{
+    std::vector<RuleCase> cases;
+    for (const BoundaryCase& c : kBoundaries) {
+        std::vector<float> past = c.values;
+        past[c.slot] = std::nextafter(past[c.slot], c.toward);
+        cases.push_back({std::string(c.what) + ", at the boundary", c.code, c.values, c.Br, std::nullopt});
+        cases.push_back({std::string(c.what) + ", one float past", c.code, past, c.Br, c.check});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, SizeRules, ::testing::ValuesIn(BoundaryCases()));
+
+// Which rule a size meets first, and sizes no rule is about.
 INSTANTIATE_TEST_SUITE_P(
     Types, SizeRules,
     ::testing::Values(
-        // Type 1: delta, a, b, c, h1, h11, h2, h22, h3, h33.
-        RuleCase{"1: c = 2a + delta", 1, Values({1, 1, 5, 3, 1, 1, 1, 1, 2, 1}), 5000, std::nullopt},
-        RuleCase{"1: c < 2a + delta", 1, Values({1, 1, 5, 2.9f, 1, 1, 1, 1, 2, 1}), 5000, C::LegsTooCloseOrShort},
-        RuleCase{"1: h1 + h3 = b", 1, Values({1, 1, 3, 3, 1, 1, 1, 1, 2, 1}), 5000, C::LegsTooCloseOrShort},
-        RuleCase{"2: c = 2a + delta", 2, Values({1, 1, 5, 3, 4.9f, 1, 1, 1}), 5000, std::nullopt},
-        RuleCase{"2: h1 = b", 2, Values({1, 1, 5, 3, 5, 1, 1, 1}), 5000, C::MagnetLegsTooCloseOrShort},
         RuleCase{"3: no rule", 3, Values({9, 0.001f, 1, 1}), 5000, std::nullopt},
         RuleCase{"5: no rule", 5, Values({9, 0.001f, 100, 1, 1}), 5000, std::nullopt},
-        // Type 6: delta, a, h11, t, L_mag, h22, c.
-        RuleCase{"6: c < a", 6, Values({1, 2, 1, 1, 1, 1, 1.99f}), 5000, std::nullopt},
-        RuleCase{"6: c = a", 6, Values({1, 2, 1, 1, 1, 1, 2}), 5000, C::MagnetNotNarrowerThanShoe},
-        // Type 7: delta, a, b, c, h1, h11; h1 is held against c.
-        RuleCase{"7: h1 < c, above b", 7, Values({1, 1, 1, 3, 2, 1}), 5000, std::nullopt},
-        RuleCase{"7: h1 = c", 7, Values({1, 1, 5, 3, 3, 1}), 5000, C::PolePieceNotBelowMagnetWidth},
-        // Type 8: delta, h1, h11, D_magn, d_magn.
-        RuleCase{"8: d_magn = D_magn", 8, Values({0.1f, 1, 1, 2, 2}), 5000, C::RingBoreNotBelowOuter},
-        RuleCase{"8: delta = D_magn + d_magn", 8, Values({3, 1, 1, 2, 1}), 5000, C::GapNotBelowRingDiameters},
-        RuleCase{"8: delta just below D_magn + d_magn", 8, Values({2.9999998f, 1, 1, 2, 1}), 5000, std::nullopt},
+        RuleCase{"8: d_magn = D_magn and delta above their sum: the bore first", 8, Values({5, 1, 1, 2, 2}), 5000,
+                 C::RingBoreNotBelowOuter},
         RuleCase{"10: the example", 10, kRadial, 5000, std::nullopt},
-        RuleCase{"10: dpn = DpN", 10, Radial(1, 4), 5000, std::nullopt},
-        RuleCase{"10: DpN = Dpm", 10, Radial(5, 4), 5000, std::nullopt},
-        RuleCase{"10: d = dk", 10, Radial(3, 2), 5000, C::CoreBoreNotBelowCore},
-        RuleCase{"10: dk = dpn", 10, Radial(2, 2.2f), 5000, C::CoreNotBelowPlateBore},
-        RuleCase{"10: dpn > DpN", 10, Radial(1, 4.1f), 5000, C::PlateBoreBeyondPlate},
-        RuleCase{"10: dpm = DpN", 10, Radial(4, 4), 5000, C::MagnetBoreNotBelowPlate},
-        RuleCase{"10: DpN > Dpm", 10, Radial(5, 3.9f), 5000, C::PlateBeyondMagnet},
-        RuleCase{"10: dpm = dk", 10, Radial(4, 2), 5000, C::MagnetBoreNotBeyondCore},
         RuleCase{"10: dpm < dk", 10, Radial(4, 1), 5000, C::MagnetBoreNotBeyondCore},
         // Type 11: dm, d, D, L3, Lm, h.
         RuleCase{"11: Br 5000, limit 3", 11, Values({1, 1, 1.2f, 1, 1, 0.5f}), 5000, std::nullopt},
         RuleCase{"11: Br 14000, limit 1.07", 11, Values({1, 1, 1.2f, 1, 1, 0.5f}), 14000, C::MagneticSaturation},
         RuleCase{"11: d = D", 11, Values({1, 1.2f, 1.2f, 1, 1, 0.5f}), 14000, C::CupBoreNotBelowOuter},
-        RuleCase{"11: dm > d", 11, Values({1.1f, 1, 1.2f, 1, 1, 0.5f}), 14000, C::MagnetWiderThanCupBore},
-        // The second ratio, (dm / 4) / h, against 15000 / Br = 1: equal passes.
-        RuleCase{"11: wall ratio 1", 11, Values({1, 1, 3, 0, 1, 0.25f}), 15000, std::nullopt},
-        RuleCase{"11: wall ratio above 1", 11, Values({1, 1, 3, 0, 1, 0.2499f}), 15000, C::MagneticSaturation}));
+        RuleCase{"11: dm > d", 11, Values({1.1f, 1, 1.2f, 1, 1, 0.5f}), 14000, C::MagnetWiderThanCupBore}));
 
 // The rules read only the type's own fields: whatever another type left in
 // the others changes nothing.
@@ -261,45 +301,6 @@ TEST(SizeRules, ReadOnlyTheTypesOwnFields)
         EXPECT_EQ(CheckSizeRules(type, zero, WithBr(5000)), CheckSizeRules(type, stale, WithBr(5000)))
             << "type " << code;
     }
-}
-
-// ---- The mapping of the entered values onto the named fields.
-
-TEST(AssignInputValues, CopiesEachInputOntoItsFieldAndNothingElse)
-{
-    AssemblyParams params;
-    params.b = 9.0f;
-    params.DpN = 8.0f;
-    AssignInputValues(AssemblyType::RoundMagnetsWithTips, Values({0.1f, 2, 3, 4, 5, 77}), params);
-    EXPECT_EQ(params.delta, 0.1f);
-    EXPECT_EQ(params.D_nak, 2.0f);
-    EXPECT_EQ(params.h1, 3.0f) << "d_nak";
-    EXPECT_EQ(params.h11, 3.0f) << "d_nak";
-    EXPECT_EQ(params.a, 4.0f);
-    EXPECT_EQ(params.L_nak, 5.0f);
-    EXPECT_EQ(params.b, 9.0f) << "fields the type does not list keep their values";
-    EXPECT_EQ(params.DpN, 8.0f);
-
-    AssignInputValues(AssemblyType::PolePiecesOnMagnets, Values({1, 2, 3, 4, 5, 6, 7}), params);
-    EXPECT_EQ(params.h11, 3.0f);
-    EXPECT_EQ(params.t, 4.0f);
-    EXPECT_EQ(params.L_mag, 5.0f);
-    EXPECT_EQ(params.h22, 6.0f);
-    EXPECT_EQ(params.c, 7.0f);
-
-    AssignInputValues(AssemblyType::RadialGap, Values({1, 2, 3, 4, 5, 6, 7, 8, 9}), params);
-    EXPECT_EQ((std::array<float, 9>{params.DpN, params.dpn, params.dk, params.d, params.dpm, params.Dpm, params.hpn,
-                                    params.hpm, params.hk}),
-              (std::array<float, 9>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    AssignInputValues(AssemblyType::Cup, Values({1, 2, 3, 0, 5, 6}), params);
-    EXPECT_EQ((std::array<float, 6>{params.dm, params.d, params.D, params.L3, params.Lm, params.h}),
-              (std::array<float, 6>{1, 2, 3, 0, 5, 6}));
-    AssignInputValues(AssemblyType::SlottedRing, Values({1, 2, 3, 4, 5}), params);
-    EXPECT_EQ((std::array<float, 5>{params.delta, params.h1, params.h11, params.D_magn, params.d_magn}),
-              (std::array<float, 5>{1, 2, 3, 4, 5}));
-    AssignInputValues(AssemblyType::ParallelMagnets, Values({1, 2, 3, 4, 5, 6, 7}), params);
-    EXPECT_EQ((std::array<float, 7>{params.delta, params.a, params.b, params.c, params.h_pm, params.A_pm, params.D}),
-              (std::array<float, 7>{1, 2, 3, 4, 5, 6, 7}));
 }
 
 }  // namespace

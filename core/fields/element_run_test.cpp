@@ -1,5 +1,6 @@
 #include "core/fields/element_run.h"
 
+#include "core/fields/element_cases_test_util.h"
 #include "core/fields/field_kernels.h"
 #include "core/fields/file_size_limit_test_util.h"
 #include "core/fields/literal_kernels.h"
@@ -118,70 +119,34 @@ protected:
     std::vector<fs::path> m_dirs;
 };
 
+// The tests' magnets over their grids of 3 x 2 points; a ring or a plate
+// with other sizes.
 ElementParams Ring(float d, float D, float H)
 {
-    ElementParams p;
+    ElementParams p = testing_util::CaseParams(ElementType::AxialRing, testing_util::CaseGrid::Few);
     p.d = d;
     p.D = D;
     p.H = H;
-    p.r_beg = 0.0f;
-    p.r_end = 7.0f;
-    p.step_r = 3.5f;
-    p.z_beg = 0.0f;
-    p.z_end = 2.5f;
-    p.step_z = 2.5f;
     return p;
 }
 
 ElementParams Plate(float A, float B, float H)
 {
-    ElementParams p;
+    ElementParams p = testing_util::CaseParams(ElementType::Plate, testing_util::CaseGrid::Few);
     p.A = A;
     p.B = B;
     p.H = H;
-    p.X1_beg = -5.0f;
-    p.X1_end = 15.0f;
-    p.step_X1 = 10.0f;
-    p.Y1_beg = 0.0f;
-    p.Y1_end = 3.0f;
-    p.step_Y1 = 3.0f;
-    p.Z1 = 1.5f;
     return p;
 }
 
 ElementParams Segment()
 {
-    ElementParams p;
-    p.d = 10.0f;
-    p.D = 20.0f;
-    p.H = 5.0f;
-    p.fi_c = 1.0f;
-    p.fi_a = 0.2f;
-    p.r_beg = 5.0f;
-    p.r_end = 25.0f;
-    p.step_r = 10.0f;
-    p.z_beg = 0.0f;
-    p.z_end = 3.0f;
-    p.step_z = 3.0f;
-    return p;
+    return testing_util::CaseParams(ElementType::Segment, testing_util::CaseGrid::Few);
 }
 
 ElementParams Trapezoid()
 {
-    ElementParams p;
-    p.a = 5.0f;
-    p.b = 10.0f;
-    p.c = 6.0f;
-    p.H = 4.0f;
-    p.F = 8.0f;
-    p.X1_beg = -2.0f;
-    p.X1_end = 2.0f;
-    p.step_X1 = 2.0f;
-    p.Y1_beg = 0.0f;
-    p.Y1_end = 3.0f;
-    p.step_Y1 = 3.0f;
-    p.Z1 = 3.0f;
-    return p;
+    return testing_util::CaseParams(ElementType::Trapezoid, testing_util::CaseGrid::Few);
 }
 
 // ------------------------------------------------------------ golden files

@@ -1,6 +1,5 @@
 #include "core/fields/literal_tables.h"
 
-#include "core/fields/field_kernels.h"
 #include "core/fields/literal_kernels.h"
 #include "core/materials/curves.h"
 
@@ -14,12 +13,6 @@
 #include <vector>
 
 namespace korvex::literal {
-
-KernelSet FastKernels()
-{
-    return {korvex::ComputeAxialRingField, korvex::ComputeRadialRingField, korvex::ComputeDiametricRingField,
-            korvex::ComputePlateField,     korvex::ComputeSegmentField,    korvex::ComputeTrapezoidField};
-}
 
 KernelSet LiteralKernels()
 {

@@ -32,7 +32,6 @@ struct KernelSet {
     void (*trapezoid)(float, float, float, float, float, float, float, float, float&, float&, float&);
 };
 
-KernelSet FastKernels();     // field_kernels.h
 KernelSet LiteralKernels();  // literal_kernels.h
 
 // Releases and allocates the tables, writes "Hr.xls", "Hz.xls" and, for

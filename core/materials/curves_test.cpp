@@ -29,12 +29,43 @@ TEST(CircleTest, ThroughThreePoints)
     EXPECT_DOUBLE_EQ(c.radius, std::sqrt(2.0));
 }
 
-TEST(CircleTest, CentreSumIsTheExpandedDeterminant)
+// Points where the order of the centre sum's terms shows in its last bits:
+// each case holds the bits of the documented order, (s1*b2 + s2*b3 + s3*b1) -
+// (s1*b3 + s2*b1 + s3*b2), and every other order of the same terms rounds
+// to other bits. On small integers every order is exact and alike.
+struct CentreSumCase {
+    double a1, a2, a3, b1, b2, b3;
+    double documented;
+};
+
+TEST(CircleTest, CentreSumKeepsItsOrderOfEvaluation)
 {
-    // s1*(b2-b3) + s2*(b3-b1) + s3*(b1-b2) for small integers is exact.
-    const double a1 = 1, a2 = 4, a3 = -2, b1 = 3, b2 = -1, b3 = 5;
-    const double s1 = a1 * a1 + b1 * b1, s2 = a2 * a2 + b2 * b2, s3 = a3 * a3 + b3 * b3;
-    EXPECT_EQ(CircleCentreSum(a1, a2, a3, b1, b2, b3), s1 * (b2 - b3) + s2 * (b3 - b1) + s3 * (b1 - b2));
+    const CentreSumCase cases[] = {
+        {2.33, 7.17, 8.07, 6.13, 3.88, 4.27, 0x1.7949d495182cp+5},
+        // Three points of a 4*pi*M curve in tenths of an oersted and a gauss.
+        {147.5, 289.6, 583.3, 6772.1, 5649.0, 5047.7, 0x1.516316fc72ap+30},
+    };
+    for (const CentreSumCase& c : cases) {
+        const double sum = CircleCentreSum(c.a1, c.a2, c.a3, c.b1, c.b2, c.b3);
+        EXPECT_EQ(sum, c.documented) << c.a1 << ": " << std::hexfloat << sum << " in place of " << c.documented;
+        const double s1 = c.a1 * c.a1 + c.b1 * c.b1;
+        const double s2 = c.a2 * c.a2 + c.b2 * c.b2;
+        const double s3 = c.a3 * c.a3 + c.b3 * c.b3;
+        const struct {
+            const char* order;
+            double value;
+        } others[] = {
+            {"factored", s1 * (c.b2 - c.b3) + s2 * (c.b3 - c.b1) + s3 * (c.b1 - c.b2)},
+            {"paired by s", (s1 * c.b2 - s1 * c.b3) + (s2 * c.b3 - s2 * c.b1) + (s3 * c.b1 - s3 * c.b2)},
+            {"from the third term", (s3 * c.b1 + s2 * c.b3 + s1 * c.b2) - (s3 * c.b2 + s2 * c.b1 + s1 * c.b3)},
+            {"fused",
+             std::fma(s3, c.b1, std::fma(s2, c.b3, s1 * c.b2)) - std::fma(s3, c.b2, std::fma(s2, c.b1, s1 * c.b3))},
+        };
+        for (const auto& other : others) {
+            EXPECT_NE(other.value, c.documented) << c.a1 << ", " << other.order << ": the case cannot tell it apart";
+            EXPECT_NEAR(other.value, c.documented, std::fabs(c.documented) * 1e-12) << c.a1 << ", " << other.order;
+        }
+    }
 }
 
 TEST(ConvertCurveToBTest, SubtractsHFromEveryMagnetization)
