@@ -7,6 +7,7 @@
 #include "dialogkit/help.h"
 #include "dialogkit/modal.h"
 #include "dialogkit/resources.h"
+#include "dialogkit/screen_fit.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -164,6 +165,7 @@ bool Dialog::Build(bool modal)
     m_modal = modal;
     m_ended = false;
     m_result = -1;
+    m_keptOnScreen = false;
 
     const QFont font = DialogFont(m_template.fontName, m_template.pointSize);
     setFont(font);
@@ -766,6 +768,15 @@ void Dialog::paintEvent(QPaintEvent* event)
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void Dialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_keptOnScreen && isWindow()) {
+        m_keptOnScreen = true;
+        KeepOnScreen(*this);
     }
 }
 

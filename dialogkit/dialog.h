@@ -178,6 +178,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The first show after the window was built keeps it on its screen.
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct ControlBuilders;
@@ -206,6 +208,7 @@ private:
     bool m_alive = false;
     bool m_modal = false;
     bool m_ended = false;
+    bool m_keptOnScreen = false;
 };
 
 // Releases modeless objects made while there was no main window (tests).

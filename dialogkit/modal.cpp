@@ -2,6 +2,7 @@
 
 #include "dialogkit/application.h"
 #include "dialogkit/dialog.h"
+#include "dialogkit/screen_fit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -217,6 +218,7 @@ void PlaceModal(QWidget& modal, QWidget* ownerWindow)
     QRect r = modal.frameGeometry();
     r.moveCenter(centre);
     modal.move(r.topLeft());
+    KeepOnScreen(modal);
 }
 
 }  // namespace

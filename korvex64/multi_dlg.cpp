@@ -7,6 +7,7 @@
 #include "dialogkit/controls.h"
 #include "dialogkit/frozen_column.h"
 #include "dialogkit/help.h"
+#include "dialogkit/screen_fit.h"
 #include "korvex64/etype1_dlg.h"
 #include "korvex64/field_table_model.h"
 #include "korvex64/resource_ids.h"
@@ -132,31 +133,6 @@ ColumnWidths SizeColumns(const dlgkit::ListView& list, const FieldTableModel& mo
     return widths;
 }
 
-// The frame the window manager puts round `window`: its own where it is
-// known (once the window is on the screen), else the main window's.
-QMargins FrameMargins(const QWidget& window)
-{
-    const auto marginsOf = [](const QWidget& w) {
-        const QRect frame = w.frameGeometry();
-        const QRect client = w.geometry();
-        return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                        frame.bottom() - client.bottom());
-    };
-    if (const QMargins own = marginsOf(window); !own.isNull()) {
-        return own;
-    }
-    const dlgkit::Dialog* main = dlgkit::MainWindow();
-    return main != nullptr && main != &window && main->isVisible() ? marginsOf(*main) : QMargins();
-}
-
-// The screen a window opens on: the main window's (the window opens over
-// it), else the primary one.
-QScreen* OpeningScreen()
-{
-    const dlgkit::Dialog* main = dlgkit::MainWindow();
-    return main != nullptr ? main->screen() : QGuiApplication::primaryScreen();
-}
-
 QRect RectOf(const dlgkit::DialogLayout& layout, int id)
 {
     for (const dlgkit::ControlLayout& control : layout.controls) {
@@ -251,7 +227,6 @@ void CMultiDlg::DoDataExchange()
 
 bool CMultiDlg::OnInitDialog()
 {
-    m_onScreen = false;
     m_third = true;
     FitToScreen();
     if (m_pOwner == nullptr) {
@@ -325,34 +300,11 @@ void CMultiDlg::FitToScreen()
 {
     const QSize opened = dlgkit::LayoutOf(Dialog::Template(), GetBaseUnits()).client;
     QSize client = opened;
-    if (const QScreen* screen = OpeningScreen()) {
-        client = opened.boundedTo(screen->availableGeometry().size().shrunkBy(FrameMargins(*this)));
+    if (const QScreen* screen = dlgkit::OpeningScreen()) {
+        client = opened.boundedTo(screen->availableGeometry().size().shrunkBy(dlgkit::FrameMarginsOf(*this)));
     }
     setMinimumSize(QSize((opened.width() + 1) / 2, (opened.height() + 1) / 2).boundedTo(client));
     resize(client);
-}
-
-// Moves the window, frame and all, into its screen's free area, and makes
-// it smaller where the frame, now known, does not fit: the window opens
-// where its template puts it, which may leave part of it off the screen.
-void CMultiDlg::KeepOnScreen()
-{
-    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
-    if (screen == nullptr) {
-        screen = this->screen();
-    }
-    if (screen == nullptr) {
-        return;
-    }
-    const QRect area = screen->availableGeometry();
-    const QMargins frame = FrameMargins(*this);
-    QRect outer = geometry().marginsAdded(frame);
-    outer.setSize(outer.size().boundedTo(area.size()));
-    outer.moveRight(std::min(outer.right(), area.right()));
-    outer.moveBottom(std::min(outer.bottom(), area.bottom()));
-    outer.moveLeft(std::max(outer.left(), area.left()));
-    outer.moveTop(std::max(outer.top(), area.top()));
-    setGeometry(outer.marginsRemoved(frame));
 }
 
 void CMultiDlg::LayOut()
@@ -369,15 +321,6 @@ void CMultiDlg::resizeEvent(QResizeEvent* event)
 {
     Dialog::resizeEvent(event);
     LayOut();
-}
-
-void CMultiDlg::showEvent(QShowEvent* event)
-{
-    Dialog::showEvent(event);
-    if (!m_onScreen) {
-        m_onScreen = true;
-        KeepOnScreen();
-    }
 }
 
 void CMultiDlg::OnHelp()

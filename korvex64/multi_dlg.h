@@ -44,12 +44,10 @@ protected:
     void OnOK() override {}
     void OnCancel() override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void FillList(dlgkit::ListView* list, int table, const QString& corner);
     void FitToScreen();
-    void KeepOnScreen();
     void LayOut();
 
     CEType1Dlg* m_pOwner;
@@ -57,8 +55,7 @@ private:
     dlgkit::ListView* m_listHr = nullptr;
     dlgkit::ListView* m_listHz = nullptr;
     dlgkit::ListView* m_listHfi = nullptr;
-    bool m_third = true;      // the third list is shown
-    bool m_onScreen = false;  // placed within the screen since it opened
+    bool m_third = true;  // the third list is shown
 };
 
 }  // namespace korvex64
