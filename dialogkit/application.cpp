@@ -8,15 +8,20 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
+#include <QTranslator>
 
 #include <csignal>
+#include <memory>
 
 namespace dlgkit {
 namespace {
 
 QPointer<Dialog> g_mainWindow;
 int g_waitCursorCount = 0;
+std::unique_ptr<QTranslator> g_qtTranslator;
 
 }  // namespace
 
@@ -44,6 +49,22 @@ int Application::Run(int& argc, char** argv)
 void Application::EnableHtmlHelp()
 {
     SetHtmlHelpEnabled(true);
+}
+
+bool UseQtLanguage(const QLocale& locale)
+{
+    if (g_qtTranslator != nullptr) {
+        QCoreApplication::removeTranslator(g_qtTranslator.get());
+        g_qtTranslator.reset();
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return false;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    g_qtTranslator = std::move(translator);
+    return true;
 }
 
 Dialog* MainWindow()

@@ -17,6 +17,7 @@
 
 #include <QString>
 
+class QLocale;
 class QWidget;
 
 namespace dlgkit {
@@ -46,6 +47,13 @@ public:
 // the window a modal box disables besides its owner. Null until set.
 Dialog* MainWindow();
 void SetMainWindow(Dialog* window);
+
+// The words Qt's own controls show (an edit box's menu: Copy, Select All;
+// a message box's buttons) in the language of `locale`, from Qt's
+// translations installed on this system; a language Qt has no translation
+// for here keeps its English words. Returns whether a translation was found.
+// English needs none.
+bool UseQtLanguage(const QLocale& locale);
 
 // The program file's name without its extension: the caption of every
 // message box.

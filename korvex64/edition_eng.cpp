@@ -8,4 +8,9 @@ QString Text(TextId id)
     return TextIn(EnglishTexts(), id);
 }
 
+QLocale EditionLocale()
+{
+    return QLocale(QLocale::English);
+}
+
 }  // namespace korvex64

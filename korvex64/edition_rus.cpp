@@ -8,4 +8,9 @@ QString Text(TextId id)
     return TextIn(RussianTexts(), id);
 }
 
+QLocale EditionLocale()
+{
+    return QLocale(QLocale::Russian);
+}
+
 }  // namespace korvex64

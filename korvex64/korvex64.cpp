@@ -24,8 +24,10 @@ bool CKorvex64App::InitInstance()
     if (const QIcon icon = dlgkit::LoadIcon(IDR_MAINFRAME); !icon.isNull()) {
         QApplication::setWindowIcon(icon);
     }
-    // Every window's menu speaks the edition's language.
+    // Every window's menu speaks the edition's language, and so do the
+    // menus and buttons Qt draws itself (an edit box's Copy, Select All).
     dlgkit::SetSystemMenuTexts(Text(TextId::WindowMenuMove), Text(TextId::WindowMenuClose));
+    dlgkit::UseQtLanguage(EditionLocale());
     CKorvex64Dlg dlg;
     dlgkit::SetMainWindow(&dlg);
     dlg.DoModal();

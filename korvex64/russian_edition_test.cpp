@@ -31,6 +31,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -418,6 +420,26 @@ TEST(RussianStartUp, WindowMenusSpeakRussian)
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(mainMenu, QStringList({"&Переместить", "&Закрыть", "&О проекте Korvex"}));
     EXPECT_EQ(chooserMenu, QStringList({"&Переместить", "&Закрыть"}));
+    dlgkit::SetHtmlHelpEnabled(false);
+}
+
+// The menus Qt draws itself speak the edition's language as well: an edit
+// box's menu, where a user copies a result.
+TEST(RussianStartUp, QtsOwnMenusSpeakRussian)
+{
+    CKorvex64App app;
+    QStringList editMenu;
+    OnNextModal([&](QWidget* modal) {
+        QLineEdit box(QStringLiteral("7555.606934"));
+        const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        for (const QString& text : MenuTexts(menu.get())) {
+            editMenu << text.section(u'\t', 0, 0);  // the words without their key
+        }
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(editMenu.contains(QStringLiteral("&Копировать"))) << editMenu.join(u'|').toStdString();
+    EXPECT_TRUE(editMenu.contains(QStringLiteral("Выделить всё"))) << editMenu.join(u'|').toStdString();
     dlgkit::SetHtmlHelpEnabled(false);
 }
 

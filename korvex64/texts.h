@@ -6,6 +6,7 @@
 // texts_test.cpp name each one that lacks it.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <array>
@@ -214,6 +215,10 @@ QString TextIn(const TextTable& table, TextId id);
 
 // The text of `id` in the edition this program is built as.
 QString Text(TextId id);
+
+// The language of the edition this program is built as: the language of
+// Qt's own words in its windows.
+QLocale EditionLocale();
 
 // The element and assembly type captions, k = 1 ... 6 and 1 ... 11.
 TextId ElementTypeText(int k);
