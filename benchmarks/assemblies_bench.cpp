@@ -1,4 +1,5 @@
 #include "core/assemblies/assembly.h"
+#include "core/assemblies/assembly_test_util.h"
 #include "core/assemblies/attraction_force.h"
 #include "core/assemblies/radial_gap.h"
 #include "core/materials/material_catalogue.h"
@@ -7,15 +8,7 @@
 
 namespace {
 
-const korvex::MaterialCatalogue& Catalogue()
-{
-    static const korvex::MaterialCatalogue catalogue = [] {
-        korvex::MaterialCatalogue c;
-        c.LoadBuiltinMaterials();
-        return c;
-    }();
-    return catalogue;
-}
+using korvex::testing_util::Catalogue;
 
 // One calculation of each of the types 1 to 9 with every grade.
 void BM_CalculateAssembly_AllTypesAllGrades(benchmark::State& state)
@@ -60,15 +53,7 @@ BENCHMARK(BM_CalculateAssembly_AllTypesAllGrades);
 // the magnet's curve.
 void BM_CalculateRadialGapSystem_AllGrades(benchmark::State& state)
 {
-    const korvex::AssemblyParams entered{.DpN = 4.0f,
-                                         .dpn = 2.2f,
-                                         .dk = 2.0f,
-                                         .d = 0.5f,
-                                         .dpm = 2.5f,
-                                         .Dpm = 6.0f,
-                                         .hpn = 1.0f,
-                                         .hpm = 2.0f,
-                                         .hk = 1.0f};
+    const korvex::AssemblyParams entered = korvex::testing_util::kRadialGapExample;
     korvex::MaterialRecord record;
     korvex::AssemblyResults results;
     for (auto _ : state) {

@@ -2,6 +2,7 @@
 
 #include "core/assemblies/assembly.h"
 #include "core/assemblies/assembly_run.h"
+#include "core/assemblies/assembly_test_util.h"
 #include "core/assemblies/radial_gap.h"
 #include "core/materials/curves.h"
 #include "core/materials/material_catalogue.h"
@@ -363,20 +364,10 @@ INSTANTIATE_TEST_SUITE_P(Types, GraphPlotBox,
                                                         .h22 = 1.0f,
                                                         .h3 = 2.0f,
                                                         .h33 = 1.0f}},
-                                           PlotBoxCase{"Type3",
-                                                       korvex::AssemblyType::FacingMagnets,
-                                                       {.delta = 0.1f, .a = 2.0f, .h1 = 2.0f, .h11 = 2.0f}},
-                                           PlotBoxCase{"Type10",
-                                                       korvex::AssemblyType::RadialGap,
-                                                       {.DpN = 4.0f,
-                                                        .dpn = 2.2f,
-                                                        .dk = 2.0f,
-                                                        .d = 0.5f,
-                                                        .dpm = 2.5f,
-                                                        .Dpm = 6.0f,
-                                                        .hpn = 1.0f,
-                                                        .hpm = 2.0f,
-                                                        .hk = 1.0f}}),
+                                           PlotBoxCase{"Type3", korvex::AssemblyType::FacingMagnets,
+                                                       korvex::testing_util::kFacingMagnetsExample},
+                                           PlotBoxCase{"Type10", korvex::AssemblyType::RadialGap,
+                                                       korvex::testing_util::kRadialGapExample}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GraphOutsideThePlotBox, OperatingPointsBeyondTheBoxDrawNothingOutsideIt)

@@ -25,6 +25,9 @@ namespace {
 
 using testing_util::Catalogue;
 using testing_util::Filled;
+using testing_util::kCupExample;
+using testing_util::kLeakageTableExample;
+using testing_util::kRadialGapExample;
 using testing_util::kResultFields;
 
 template <typename T>
@@ -93,28 +96,14 @@ TEST_P(CompleteRun, IsTheTypesCalculation)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, CompleteRun,
-    ::testing::Values(
-        CompleteCase{"LoadLine",
-                     AssemblyType::ParallelMagnets,
-                     0,
-                     {.delta = 1.0f, .a = 1.0f, .b = 1.0f, .c = 1.0f, .h_pm = 1.0f, .A_pm = 1.0f, .D = 1.0f}},
-        CompleteCase{"RewritesC",
-                     AssemblyType::PolePiecesOnMagnets,
-                     25,
-                     {.delta = 0.12f, .a = 2.4f, .c = 1.0f, .h11 = 1.3f, .h22 = 1.1f, .t = 0.9f, .L_mag = 1.6f}},
-        CompleteCase{"RadialGap",
-                     AssemblyType::RadialGap,
-                     23,
-                     {.DpN = 4.0f,
-                      .dpn = 2.2f,
-                      .dk = 2.0f,
-                      .d = 0.5f,
-                      .dpm = 2.5f,
-                      .Dpm = 6.0f,
-                      .hpn = 1.0f,
-                      .hpm = 2.0f,
-                      .hk = 1.0f}},
-        CompleteCase{"Cup", AssemblyType::Cup, 0, {.D = 3.0f, .d = 2.0f, .dm = 1.0f, .L3 = 1.0f, .Lm = 1.0f}}),
+    ::testing::Values(CompleteCase{"LoadLine", AssemblyType::ParallelMagnets, 0, kLeakageTableExample},
+                      CompleteCase{
+                          "RewritesC",
+                          AssemblyType::PolePiecesOnMagnets,
+                          25,
+                          {.delta = 0.12f, .a = 2.4f, .c = 1.0f, .h11 = 1.3f, .h22 = 1.1f, .t = 0.9f, .L_mag = 1.6f}},
+                      CompleteCase{"RadialGap", AssemblyType::RadialGap, 23, kRadialGapExample},
+                      CompleteCase{"Cup", AssemblyType::Cup, 0, kCupExample}),
     [](const ::testing::TestParamInfo<CompleteCase>& info) { return std::string(info.param.name); });
 
 // ---- Any other outcome changes nothing the caller holds.
@@ -149,9 +138,6 @@ TEST_P(RefusedRun, LeavesParamsRecordAndResultsAsTheyWere)
     EXPECT_EQ(record, recordBefore);
     EXPECT_TRUE(SameBits(results, before));
 }
-
-constexpr AssemblyParams kRadialGap{
-    .DpN = 4.0f, .dpn = 2.2f, .dk = 2.0f, .d = 0.5f, .dpm = 2.5f, .Dpm = 6.0f, .hpn = 1.0f, .hpm = 2.0f, .hk = 1.0f};
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, RefusedRun,
@@ -227,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .hpm = 0.3f,
                      .hk = 0.05f},
                     AssemblyRunOutcome::OutsideMethod},
-        RefusedCase{"NoType", AssemblyType::None, 0, kRadialGap, AssemblyRunOutcome::Refused},
-        RefusedCase{"GradeOutsideTheCatalogue", AssemblyType::RadialGap, MaterialCatalogue::kCount, kRadialGap,
+        RefusedCase{"NoType", AssemblyType::None, 0, kRadialGapExample, AssemblyRunOutcome::Refused},
+        RefusedCase{"GradeOutsideTheCatalogue", AssemblyType::RadialGap, MaterialCatalogue::kCount, kRadialGapExample,
                     AssemblyRunOutcome::Refused},
         RefusedCase{"NegativeGrade",
                     AssemblyType::Cup,

@@ -19,7 +19,10 @@ namespace {
 
 using testing_util::Catalogue;
 using testing_util::Filled;
+using testing_util::kFacingMagnetsExample;
+using testing_util::kLeakageTableExample;
 using testing_util::kParamFields;
+using testing_util::kRadialGapExample;
 using testing_util::kResultFields;
 using testing_util::ResultField;
 
@@ -74,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         // SIGMA 4.172189 B_pm 916.190613 H_pm 439.189514 B_rz 439.189423 H_rz 381.903931 B_aver 410.546692
         AssemblyCase{9,
                      0,
-                     {.delta = 1.0f, .a = 1.0f, .b = 1.0f, .c = 1.0f, .h_pm = 1.0f, .A_pm = 1.0f, .D = 1.0f},
+                     kLeakageTableExample,
                      {.SIGMA = 0x1.0b0524p+2f,
                       .G_delta = 0x1.0b0524p+2f,
                       .l_m = 1.0f,
@@ -91,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         // SIGMA 1.214958 B_pm 4480.587402 H_pm 92.195763 B_rz 3687.852783 H_rz 3206.809082 B_aver 3447.331055
         AssemblyCase{3,
                      0,
-                     {.delta = 0.1f, .a = 2.0f, .h1 = 2.0f, .h11 = 2.0f},
+                     kFacingMagnetsExample,
                      {.SIGMA = 0x1.370782p+0f,
                       .G_delta = 0x1.84c962p+5f,
                       .l_m = 4.0f,
@@ -294,7 +297,7 @@ TEST(CalculateAssemblyTest, RecordHoldsTheGradeIn4piMForm)
 {
     MaterialRecord record;
     record.Mc = -777;  // left from an earlier conversion: not the calculation's to touch
-    AssemblyParams params{.delta = 0.1f, .a = 2.0f, .h1 = 2.0f, .h11 = 2.0f};
+    AssemblyParams params = kFacingMagnetsExample;
     AssemblyResults results;
     ASSERT_TRUE(CalculateAssembly(AssemblyType::FacingMagnets, params, Catalogue(), 23, record, results));
     EXPECT_EQ(record, (MaterialRecord{16328, 15708, 1000, 10053, 5550, 3456, 7500, 7700, -777}));
@@ -446,12 +449,9 @@ TEST_P(WritesOnlyItsOwnFieldsTest, OtherFieldsKeepTheirValues)
     }
 }
 
-const AssemblyParams kType10{
-    .DpN = 4.0f, .dpn = 2.2f, .dk = 2.0f, .d = 0.5f, .dpm = 2.5f, .Dpm = 6.0f, .hpn = 1.0f, .hpm = 2.0f, .hk = 1.0f};
-
 AssemblyParams Type10WithBore(float dpm)
 {
-    AssemblyParams p = kType10;
+    AssemblyParams p = kRadialGapExample;
     p.dpm = dpm;
     return p;
 }
@@ -499,7 +499,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {.delta = 0.1f, .a = 1.3f, .b = 0.6f, .c = 0.3f, .h_pm = 1.2f, .A_pm = 0.8f, .D = 2.5f},
                   kTypes1To9,
                   {}},
-        WriteCase{"type10", 10, kType10, Type10Solved(), {"delta"}},
+        WriteCase{"type10", 10, kRadialGapExample, Type10Solved(), {"delta"}},
         // Magnet bore narrower than the core: no crossing, no working point written.
         WriteCase{"type10_unsolved", 10, Type10WithBore(1.5f), kType10Always, {"delta"}},
         WriteCase{

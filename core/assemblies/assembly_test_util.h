@@ -1,6 +1,7 @@
-// What the assembly tests share: the built-in catalogue, and field tables of
-// the assembly records, each field by name, so that a test can compare or
-// check all fields of a record in one loop.
+// What the assembly tests and benchmarks share: the built-in catalogue, the
+// worked examples of the methods, and field tables of the assembly records,
+// each field by name, so that a test can compare or check all fields of a
+// record in one loop.
 #pragma once
 
 #include "core/assemblies/assembly_params.h"
@@ -21,6 +22,17 @@ inline const MaterialCatalogue& Catalogue()
     }();
     return catalogue;
 }
+
+// The worked examples of the methods (sizes in cm), whose results the tests
+// hold to the bit: type 9 with every size 1 (its leakage table between rows
+// and columns), type 3 whose load line meets the curve's arc, the radial-gap
+// system of type 10 and the cup of type 11 with a gap L3.
+inline constexpr AssemblyParams kLeakageTableExample{
+    .delta = 1.0f, .a = 1.0f, .b = 1.0f, .c = 1.0f, .h_pm = 1.0f, .A_pm = 1.0f, .D = 1.0f};
+inline constexpr AssemblyParams kFacingMagnetsExample{.delta = 0.1f, .a = 2.0f, .h1 = 2.0f, .h11 = 2.0f};
+inline constexpr AssemblyParams kRadialGapExample{
+    .DpN = 4.0f, .dpn = 2.2f, .dk = 2.0f, .d = 0.5f, .dpm = 2.5f, .Dpm = 6.0f, .hpn = 1.0f, .hpm = 2.0f, .hk = 1.0f};
+inline constexpr AssemblyParams kCupExample{.D = 3.0f, .d = 2.0f, .dm = 1.0f, .L3 = 1.0f, .Lm = 1.0f};
 
 template <typename Record>
 struct Field {

@@ -83,8 +83,7 @@ TEST(AttractionForceTest, RecordHoldsTheGradeIn4piMForm)
     MaterialRecord record;
     record.Mc = -321;
     AssemblyResults results;
-    CalculateAttractionForce({.D = 3.0f, .d = 2.0f, .dm = 1.0f, .L3 = 1.0f, .Lm = 1.0f}, Catalogue(), 0, record,
-                             results);
+    CalculateAttractionForce(testing_util::kCupExample, Catalogue(), 0, record, results);
     EXPECT_EQ(record, (MaterialRecord{530, 396, 2000, 277, 3200, 88, 4600, 5000, -321}));
 }
 

@@ -15,6 +15,7 @@ namespace {
 
 using testing_util::Catalogue;
 using testing_util::Filled;
+using testing_util::kRadialGapExample;
 using testing_util::kResultFields;
 using testing_util::ResultField;
 
@@ -32,9 +33,6 @@ constexpr std::array<ResultField, 22> kType10Fields{{
 
 // ЮНД4 as the calculation leaves it in the caller's record.
 constexpr MaterialRecord kGrade0InInductionForm{530, 396, 1604, 277, 2923, 88, 4512, 5000, -530};
-
-constexpr AssemblyParams kExample{
-    .DpN = 4.0f, .dpn = 2.2f, .dk = 2.0f, .d = 0.5f, .dpm = 2.5f, .Dpm = 6.0f, .hpn = 1.0f, .hpm = 2.0f, .hk = 1.0f};
 
 struct RadialCase {
     int grade;
@@ -89,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, RadialGapTest,
                              // ЮНД4: step 5, bracketed between H = 320 and H = 325.
                              // B_pm 2478.778320 H_pm 320.896118 Bk 15445.438477 Hk 76.688728 B_gap 4884.146973
                              RadialCase{0,
-                                        kExample,
+                                        kRadialGapExample,
                                         0x1.9999ap-4f,
                                         {.S_m = 0x1.75d97ap+4f,
                                          .B_pm = 0x1.35d8e8p+11f,
@@ -118,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, RadialGapTest,
                              // КС37: step 163, bracketed between H = 1956 and H = 2119.
                              // B_pm 5541.761719 H_pm 2040.172363 Bk 17137.953125 Hk 1769.204712 B_gap 5419.351562
                              RadialCase{23,
-                                        kExample,
+                                        kRadialGapExample,
                                         0x1.9999ap-4f,
                                         {.S_m = 0x1.75d97ap+4f,
                                          .B_pm = 0x1.5a5c3p+12f,
@@ -299,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Unlisted, RadialGapTest,
 
 TEST(RadialGapTest, RecordStaysInTheInductionForm)
 {
-    AssemblyParams params = kExample;
+    AssemblyParams params = kRadialGapExample;
     MaterialRecord record;
     AssemblyResults results;
     ASSERT_TRUE(CalculateRadialGapSystem(params, Catalogue(), 0, record, results));
@@ -326,11 +324,11 @@ TEST_P(RadialGapUnsolvedTest, ReportsNoCrossingAndKeepsTheWorkingPoint)
 {
     AssemblyResults results;
     MaterialRecord record;
-    AssemblyParams solved = kExample;
+    AssemblyParams solved = kRadialGapExample;
     ASSERT_TRUE(CalculateRadialGapSystem(solved, Catalogue(), 0, record, results));
     const AssemblyResults before = results;
 
-    AssemblyParams params = kExample;
+    AssemblyParams params = kRadialGapExample;
     params.dpm = GetParam().dpm;
     params.hpn = GetParam().hpn;
     params.hpm = GetParam().hpm;
