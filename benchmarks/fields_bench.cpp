@@ -88,7 +88,7 @@ KORVEX_KERNEL_BENCHMARKS(BM_Trapezoid, ComputeTrapezoidField);
 #include "core/fields/element_cases_test_util.h"
 #include "core/fields/element_run.h"
 #include "core/fields/literal_tables.h"
-#include "core/fields/parallel_grid.h"
+#include "core/runtime/parallel_grid.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "core/fields/element_types.h"
 #include "core/fields/field_tables.h"
-#include "core/fields/parallel_grid.h"
+#include "core/runtime/parallel_grid.h"
 #include "dialogkit/application.h"
 #include "dialogkit/controls.h"
 #include "dialogkit/frozen_column.h"

@@ -1,8 +1,8 @@
 #include "core/fields/element_run.h"
 
-#include "core/fields/parallel_grid.h"
+#include "core/runtime/parallel_grid.h"
 #include "core/fields/result_files.h"
-#include "core/fields/run_memory.h"
+#include "core/runtime/run_memory.h"
 #include "core/fields/table_drivers.h"
 
 #include <chrono>

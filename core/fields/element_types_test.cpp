@@ -4,7 +4,7 @@
 #include "core/fields/element_run.h"
 #include "core/fields/field_kernels.h"
 #include "core/fields/literal_tables.h"
-#include "core/fields/stop_signal.h"
+#include "core/runtime/stop_signal.h"
 #include "core/materials/material_catalogue.h"
 
 #include <gtest/gtest.h>

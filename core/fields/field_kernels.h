@@ -39,7 +39,7 @@
 // (or point) NaN. Without a stop the results are those above, bit for bit.
 #pragma once
 
-#include "core/fields/stop_signal.h"
+#include "core/runtime/stop_signal.h"
 
 #include <cstddef>
 #include <span>

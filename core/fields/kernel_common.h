@@ -6,7 +6,7 @@
 // -ffp-contract=off and without fast-math.
 #pragma once
 
-#include "core/fields/stop_signal.h"
+#include "core/runtime/stop_signal.h"
 
 #include <algorithm>
 #include <bit>

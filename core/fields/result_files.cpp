@@ -1,6 +1,6 @@
 #include "core/fields/result_files.h"
 
-#include "core/fields/stop_signal.h"
+#include "core/runtime/stop_signal.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "core/fields/result_files.h"
 
-#include "core/fields/parallel_grid.h"
+#include "core/runtime/parallel_grid.h"
 #include "core/fields/result_files_test_util.h"
 
 #include <gtest/gtest.h>

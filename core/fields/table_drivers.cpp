@@ -1,7 +1,7 @@
 #include "core/fields/table_drivers.h"
 
 #include "core/fields/field_kernels.h"
-#include "core/fields/parallel_grid.h"
+#include "core/runtime/parallel_grid.h"
 #include "core/materials/curves.h"
 
 #include <algorithm>

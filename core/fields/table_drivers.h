@@ -48,7 +48,7 @@
 #pragma once
 
 #include "core/fields/field_tables.h"
-#include "core/fields/parallel_grid.h"
+#include "core/runtime/parallel_grid.h"
 #include "core/fields/result_files.h"
 #include "core/materials/material_record.h"
 

@@ -1,4 +1,4 @@
-#include "core/fields/parallel_grid.h"
+#include "core/runtime/parallel_grid.h"
 
 #include <condition_variable>
 #include <deque>

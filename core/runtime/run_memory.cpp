@@ -1,4 +1,4 @@
-#include "core/fields/run_memory.h"
+#include "core/runtime/run_memory.h"
 
 #include <algorithm>
 #include <charconv>

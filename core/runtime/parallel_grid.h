@@ -1,7 +1,7 @@
 // Spreading independent evaluations over the cores.
 #pragma once
 
-#include "core/fields/stop_signal.h"
+#include "core/runtime/stop_signal.h"
 
 #include <algorithm>
 #include <atomic>
