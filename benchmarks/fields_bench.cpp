@@ -1,7 +1,7 @@
 // The field kernels at representative points, each beside its straightforward
 // form (everything recomputed per sample), so the speed-up is measured in one
 // run: compare BM_<Kernel>/fast with BM_<Kernel>/literal.
-#include "core/fields/field_kernels.h"
+#include "core/kernels/field_kernels.h"
 #include "core/fields/literal_kernels.h"
 
 #include <benchmark/benchmark.h>
@@ -166,7 +166,7 @@ BENCHMARK(BM_Run)->Apply(RunArguments)->Unit(benchmark::kMillisecond)->UseRealTi
 // counter `vs_literal` is the time of the straightforward procedure on the
 // same grid, measured in the same process, divided by ours: the speed-up.
 
-#include "core/fields/field_kernels.h"
+#include "core/kernels/field_kernels.h"
 #include "core/fields/table_drivers.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "core/fields/element_run.h"
 
 #include "core/fields/element_cases_test_util.h"
-#include "core/fields/field_kernels.h"
+#include "core/kernels/field_kernels.h"
 #include "core/fields/file_size_limit_test_util.h"
 #include "core/fields/literal_kernels.h"
 #include "core/fields/literal_tables.h"

@@ -1,5 +1,5 @@
 #include "core/fields/element_types.h"
-#include "core/fields/field_kernels.h"
+#include "core/kernels/field_kernels.h"
 
 #include <algorithm>
 #include <array>

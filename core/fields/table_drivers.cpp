@@ -1,6 +1,6 @@
 #include "core/fields/table_drivers.h"
 
-#include "core/fields/field_kernels.h"
+#include "core/kernels/field_kernels.h"
 #include "core/runtime/parallel_grid.h"
 #include "core/materials/curves.h"
 

@@ -1,5 +1,5 @@
-#include "core/fields/field_kernels.h"
-#include "core/fields/kernel_common.h"
+#include "core/kernels/field_kernels.h"
+#include "core/kernels/kernel_common.h"
 
 #include <cmath>
 #include <cstddef>

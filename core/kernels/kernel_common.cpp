@@ -1,4 +1,4 @@
-#include "core/fields/kernel_common.h"
+#include "core/kernels/kernel_common.h"
 
 namespace korvex::detail {
 

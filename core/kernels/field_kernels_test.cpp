@@ -1,4 +1,4 @@
-#include "core/fields/field_kernels.h"
+#include "core/kernels/field_kernels.h"
 
 #include "core/fields/literal_kernels.h"
 

@@ -6,7 +6,7 @@
 // planes, points mirrored about a face), so every way of sharing a face is
 // taken, and columns of random points. Then how the columns, and the
 // trapezoid's long line sums, give up at a stop.
-#include "core/fields/field_kernels.h"
+#include "core/kernels/field_kernels.h"
 
 #include "core/fields/literal_kernels.h"
 
