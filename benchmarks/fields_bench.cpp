@@ -2,7 +2,7 @@
 // form (everything recomputed per sample), so the speed-up is measured in one
 // run: compare BM_<Kernel>/fast with BM_<Kernel>/literal.
 #include "core/kernels/field_kernels.h"
-#include "core/fields/literal_kernels.h"
+#include "core/reference/literal_kernels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -87,7 +87,7 @@ KORVEX_KERNEL_BENCHMARKS(BM_Trapezoid, ComputeTrapezoidField);
 
 #include "core/fields/element_cases_test_util.h"
 #include "core/fields/element_run.h"
-#include "core/fields/literal_tables.h"
+#include "core/reference/literal_tables.h"
 #include "core/runtime/parallel_grid.h"
 
 #include <cmath>

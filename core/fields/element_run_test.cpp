@@ -3,8 +3,8 @@
 #include "core/fields/element_cases_test_util.h"
 #include "core/kernels/field_kernels.h"
 #include "core/fields/file_size_limit_test_util.h"
-#include "core/fields/literal_kernels.h"
-#include "core/fields/literal_tables.h"
+#include "core/reference/literal_kernels.h"
+#include "core/reference/literal_tables.h"
 #include "core/fields/result_files.h"
 #include "core/fields/result_files_test_util.h"
 #include "core/materials/curves.h"
@@ -215,7 +215,8 @@ void ExpectGoldenFiles(const GoldenCase& c, const fs::path& directory)
 {
     const int files = c.type <= 2 ? 2 : 3;
     for (int f = 0; f < files; ++f) {
-        const fs::path golden = fs::path(KORVEX_FIELDS_TESTDATA) / "golden" / (std::string(c.name) + "_" + kFiles[f]);
+        const fs::path golden =
+            fs::path(KORVEX_REFERENCE_TESTDATA) / "golden" / (std::string(c.name) + "_" + kFiles[f]);
         ASSERT_TRUE(fs::exists(golden)) << golden;
         EXPECT_EQ(ReadFile(directory / kFiles[f]), ReadFile(golden)) << kFiles[f];
     }

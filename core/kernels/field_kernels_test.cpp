@@ -1,6 +1,6 @@
 #include "core/kernels/field_kernels.h"
 
-#include "core/fields/literal_kernels.h"
+#include "core/reference/literal_kernels.h"
 
 #include <gtest/gtest.h>
 

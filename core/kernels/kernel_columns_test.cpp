@@ -8,7 +8,7 @@
 // trapezoid's long line sums, give up at a stop.
 #include "core/kernels/field_kernels.h"
 
-#include "core/fields/literal_kernels.h"
+#include "core/reference/literal_kernels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/fields/literal_tables.h"
+#include "core/reference/literal_tables.h"
 
-#include "core/fields/literal_kernels.h"
+#include "core/reference/literal_kernels.h"
 #include "core/materials/curves.h"
 
 #include <array>

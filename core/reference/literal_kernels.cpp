@@ -1,4 +1,4 @@
-#include "core/fields/literal_kernels.h"
+#include "core/reference/literal_kernels.h"
 
 #include <algorithm>
 #include <cmath>
