@@ -167,7 +167,8 @@ BENCHMARK(BM_Run)->Apply(RunArguments)->Unit(benchmark::kMillisecond)->UseRealTi
 // same grid, measured in the same process, divided by ours: the speed-up.
 
 #include "core/kernels/field_kernels.h"
-#include "core/fields/table_drivers.h"
+#include "core/results/result_files.h"
+#include "core/results/result_lines.h"
 
 #include <chrono>
 #include <cmath>
@@ -354,15 +355,15 @@ void BM_PlateKernels1001(benchmark::State& state)
 void BM_PlateFiles1001(benchmark::State& state)
 {
     PlateTables plate;
-    korvex::MaterialRecord record;
     korvex::RunControl control;
     const ScratchDirectory dir;
     for (auto _ : state) {
         korvex::ResultFile hr(dir.path(), "Hr.xls");
         korvex::ResultFile hz(dir.path(), "Hz.xls");
         korvex::ResultFile hfi(dir.path(), "H_fi.xls");
-        korvex::TableRun run{record, plate.tables, hr, hz, &hfi, static_cast<unsigned>(state.range(0)), control};
-        korvex::WriteResultFiles(run, "Y \\ X", 3, 1001, 1001);
+        korvex::ResultFile* const files[] = {&hr, &hz, &hfi};
+        korvex::WriteResultFiles(plate.tables, files, "Y \\ X", 1001, 1001, static_cast<unsigned>(state.range(0)),
+                                 control);
         hfi.Commit();
         hz.Commit();
         hr.Commit();

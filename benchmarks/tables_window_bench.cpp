@@ -6,7 +6,7 @@
 // what it adds beyond it is reported as the counter window_MB (resident
 // memory after the window is drawn, less before it opened).
 #include "core/kernels/field_kernels.h"
-#include "core/fields/field_tables.h"
+#include "core/results/field_tables.h"
 #include "dialogkit/controls.h"
 #include "dialogkit/dialog.h"
 #include "korvex64/etype1_dlg.h"

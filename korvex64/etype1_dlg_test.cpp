@@ -1,12 +1,12 @@
 #include "korvex64/etype1_dlg.h"
 
 #include "core/fields/element_run.h"
-#include "core/fields/file_size_limit_test_util.h"
+#include "core/results/file_size_limit_test_util.h"
+#include "dialogkit/progress_window.h"
 #include "dialogkit/resources.h"
 #include "korvex64/element_input.h"
 #include "korvex64/element_test_util.h"
 #include "korvex64/number_texts.h"
-#include "dialogkit/progress_window.h"
 
 #include <QApplication>
 #include <QClipboard>

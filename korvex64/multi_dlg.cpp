@@ -1,7 +1,7 @@
 #include "korvex64/multi_dlg.h"
 
 #include "core/fields/element_types.h"
-#include "core/fields/field_tables.h"
+#include "core/results/field_tables.h"
 #include "core/runtime/parallel_grid.h"
 #include "dialogkit/application.h"
 #include "dialogkit/controls.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/fields/element_types.h"
-#include "core/fields/field_tables.h"
+#include "core/results/field_tables.h"
 
 #include <array>
 #include <cstddef>

@@ -1,9 +1,10 @@
 #include "core/fields/element_run.h"
 
-#include "core/runtime/parallel_grid.h"
-#include "core/fields/result_files.h"
-#include "core/runtime/run_memory.h"
 #include "core/fields/table_drivers.h"
+#include "core/results/result_files.h"
+#include "core/results/result_lines.h"
+#include "core/runtime/parallel_grid.h"
+#include "core/runtime/run_memory.h"
 
 #include <chrono>
 #include <condition_variable>

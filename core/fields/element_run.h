@@ -3,9 +3,9 @@
 #pragma once
 
 #include "core/fields/element_types.h"
-#include "core/fields/field_tables.h"
 #include "core/materials/material_catalogue.h"
 #include "core/materials/material_record.h"
+#include "core/results/field_tables.h"
 
 #include <chrono>
 #include <cstdint>

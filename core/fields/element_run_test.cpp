@@ -2,12 +2,13 @@
 
 #include "core/fields/element_cases_test_util.h"
 #include "core/kernels/field_kernels.h"
-#include "core/fields/file_size_limit_test_util.h"
+#include "core/materials/curves.h"
 #include "core/reference/literal_kernels.h"
 #include "core/reference/literal_tables.h"
-#include "core/fields/result_files.h"
-#include "core/fields/result_files_test_util.h"
-#include "core/materials/curves.h"
+#include "core/results/file_size_limit_test_util.h"
+#include "core/results/result_files.h"
+#include "core/results/result_files_test_util.h"
+#include "core/results/result_lines.h"
 
 #include <gtest/gtest.h>
 

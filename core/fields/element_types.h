@@ -9,8 +9,6 @@
 // tests is single precision.
 #pragma once
 
-#include "core/fields/field_tables.h"
-
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -59,6 +57,38 @@ enum class ElementCheck : std::uint8_t {
     SecondAxisEmpty,
     SecondAxisStep,
 };
+
+// The parameters of one element calculation: 24 floats in this order,
+// millimetres and radians, named as the element dialog's labels name them.
+// A dialog fills the fields of its element type; the others stay 0. The
+// segment (type 5) keeps its radii R1 and R2 in d and D.
+struct ElementParams {
+    float d = 0.0f;
+    float D = 0.0f;
+    float H = 0.0f;
+    float r_beg = 0.0f;
+    float r_end = 0.0f;
+    float step_r = 0.0f;
+    float z_beg = 0.0f;
+    float z_end = 0.0f;
+    float step_z = 0.0f;
+    float fi_a = 0.0f;
+    float A = 0.0f;
+    float B = 0.0f;
+    float X1_beg = 0.0f;
+    float X1_end = 0.0f;
+    float step_X1 = 0.0f;
+    float Y1_beg = 0.0f;
+    float Y1_end = 0.0f;
+    float step_Y1 = 0.0f;
+    float Z1 = 0.0f;
+    float fi_c = 0.0f;
+    float F = 0.0f;
+    float a = 0.0f;
+    float b = 0.0f;
+    float c = 0.0f;
+};
+static_assert(sizeof(ElementParams) == 24 * sizeof(float));
 
 using ElementField = float ElementParams::*;
 

@@ -3,9 +3,9 @@
 #include "core/fields/element_cases_test_util.h"
 #include "core/fields/element_run.h"
 #include "core/kernels/field_kernels.h"
+#include "core/materials/material_catalogue.h"
 #include "core/reference/literal_tables.h"
 #include "core/runtime/stop_signal.h"
-#include "core/materials/material_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,22 +1,17 @@
 #include "core/fields/table_drivers.h"
 
 #include "core/kernels/field_kernels.h"
-#include "core/runtime/parallel_grid.h"
 #include "core/materials/curves.h"
+#include "core/results/result_lines.h"
+#include "core/runtime/parallel_grid.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <memory>
-#include <mutex>
 #include <span>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace korvex {
 namespace {
@@ -31,128 +26,6 @@ struct Range {
 struct Components {
     float v[3] = {kNoValue, kNoValue, kNoValue};
 };
-
-// A line of a result file: at most kTableNumberChars per number and its
-// tab, and CR LF.
-constexpr std::uint64_t kFieldBytes = kTableNumberChars + 1;
-std::uint64_t LineBytes(std::int64_t n1)
-{
-    return (static_cast<std::uint64_t>(n1) + 1) * kFieldBytes + 2;
-}
-
-// Lines are formatted this many bytes at a time at most (one line at least).
-constexpr std::uint64_t kWindowBytes = std::uint64_t{16} << 20;
-
-// Line 2 + j of a file, CR LF included, at `out`, which has room for
-// LineBytes(n1): axis-2 value j and the table's column j times Md. Returns
-// the line's length.
-std::size_t FormatLine(char* const out, const FieldTableSet& t, const TableValues& data, std::int32_t n1, std::size_t j)
-{
-    const auto stride = static_cast<std::size_t>(t.nAlloc2);
-    char* end = WriteTableNumber(out, t.pAxis2[j]);
-    *end++ = '\t';
-    for (std::int32_t i = 0; i < n1; ++i) {
-        const float value = data[static_cast<std::size_t>(i) * stride + j];
-        end = WriteTableNumber(end, FieldStrength(value, t.Md));
-        *end++ = '\t';
-    }
-    *end++ = '\r';
-    *end++ = '\n';
-    return static_cast<std::size_t>(end - out);
-}
-
-// A window of lines formatted by several threads and written in their order,
-// each into its own slot of one buffer: whoever finishes the line next in
-// order writes every finished line from there on, so writing goes on while
-// the rest is formatted.
-class OrderedLines {
-public:
-    OrderedLines(std::size_t capacity, std::size_t slotBytes)
-        : m_slotBytes(slotBytes),
-          m_text(std::make_unique_for_overwrite<char[]>(capacity * slotBytes)),
-          m_length(std::make_unique_for_overwrite<std::size_t[]>(capacity)),
-          m_ready(std::make_unique<std::atomic<bool>[]>(capacity))
-    {
-        m_batch.reserve(capacity);
-    }
-
-    void Begin(ResultFile& file, std::size_t count)
-    {
-        m_file = &file;
-        m_count = count;
-        m_next.store(0, std::memory_order_relaxed);
-        for (std::size_t k = 0; k < count; ++k) {
-            m_ready[k].store(false, std::memory_order_relaxed);
-        }
-    }
-    char* Slot(std::size_t k) { return m_text.get() + k * m_slotBytes; }
-    void Finished(std::size_t k, std::size_t length, const RunControl& control)
-    {
-        m_length[k] = length;
-        m_ready[k].store(true, std::memory_order_release);
-        while (Ready(m_next.load(std::memory_order_acquire)) && !control.StopRequested()) {
-            std::unique_lock lock(m_writer, std::try_to_lock);
-            if (!lock.owns_lock()) {
-                return;  // the thread that holds it writes this line too, or End does
-            }
-            WriteReady(control);
-        }
-    }
-    // Writes what is left once every line of the window is formatted.
-    void End(const RunControl& control) { WriteReady(control); }
-
-private:
-    bool Ready(std::size_t k) const { return k < m_count && m_ready[k].load(std::memory_order_acquire); }
-    void WriteReady(const RunControl& control)
-    {
-        std::size_t k = m_next.load(std::memory_order_relaxed);
-        m_batch.clear();
-        for (; Ready(k) && !control.StopRequested(); ++k) {
-            m_batch.emplace_back(Slot(k), m_length[k]);
-        }
-        m_file->WriteEndedLines(m_batch);
-        m_next.store(k, std::memory_order_release);
-    }
-
-    std::size_t m_slotBytes;
-    std::unique_ptr<char[]> m_text;
-    std::unique_ptr<std::size_t[]> m_length;
-    std::unique_ptr<std::atomic<bool>[]> m_ready;
-    std::vector<std::string_view> m_batch;  // the writer's
-    ResultFile* m_file = nullptr;
-    std::size_t m_count = 0;
-    std::atomic<std::size_t> m_next{0};
-    std::mutex m_writer;
-};
-
-// One result file from one table: the axis-1 line, then the lines of the
-// axis-2 values, formatted in parallel, written in order.
-void WriteTable(ResultFile& file, const char* cornerLabel, const FieldTableSet& t, int table, std::int32_t n1,
-                std::int32_t n2, TableRun& run, OrderedLines& ordered, std::size_t window)
-{
-    const TableValues& data = table == 0 ? t.pHrData : table == 1 ? t.pHzData : t.pHfiData;
-    std::string header = cornerLabel;
-    header += '\t';
-    for (std::int32_t i = 0; i < n1; ++i) {
-        AppendTableNumber(header, t.pAxis1[static_cast<std::size_t>(i)]);
-        header += '\t';
-    }
-    file.WriteLine(header);
-    run.control.AddDone(1);
-
-    const auto lines = static_cast<std::size_t>(n2);
-    for (std::size_t first = 0; first < lines && !run.control.StopRequested(); first += window) {
-        const std::size_t count = std::min(window, lines - first);
-        ordered.Begin(file, count);
-        ParallelFor(
-            count, run.threads,
-            [&](std::size_t k) {
-                ordered.Finished(k, FormatLine(ordered.Slot(k), t, data, n1, first + k), run.control);
-            },
-            &run.control);
-        ordered.End(run.control);
-    }
-}
 
 bool AllocatedFor(const FieldTableSet& t, std::int64_t n1, std::int64_t n2, int tableCount)
 {
@@ -329,7 +202,9 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
 
     const auto c1 = static_cast<std::int32_t>(n1);
     const auto c2 = static_cast<std::int32_t>(n2);
-    WriteResultFiles(run, cornerLabel, tableCount, c1, c2);
+    ResultFile* const files[] = {&run.fileHr, &run.fileHz, run.fileHfi};
+    WriteResultFiles(t, std::span(files, static_cast<std::size_t>(tableCount)), cornerLabel, c1, c2, run.threads,
+                     run.control);
     if (run.control.StopRequested()) {
         return false;
     }
@@ -339,26 +214,6 @@ bool Tabulate(TableRun& run, Range axis1, Range axis2, int tableCount, const cha
 }
 
 }  // namespace
-
-void WriteResultFiles(TableRun& run, const char* cornerLabel, int tableCount, std::int32_t n1, std::int32_t n2)
-{
-    const std::uint64_t lineBytes = LineBytes(n1);
-    const auto window = static_cast<std::size_t>(ResultFileBufferBytes(n1, n2) / lineBytes);
-    OrderedLines ordered(window, static_cast<std::size_t>(lineBytes));
-    for (int k = 0; k < tableCount && !run.control.StopRequested(); ++k) {
-        ResultFile* file = k == 0 ? &run.fileHr : k == 1 ? &run.fileHz : run.fileHfi;
-        if (file != nullptr) {
-            WriteTable(*file, cornerLabel, run.tables, k, n1, n2, run, ordered, window);
-            file->StartWriteOut();
-        }
-    }
-}
-
-std::uint64_t ResultFileBufferBytes(std::int64_t n1, std::int64_t n2)
-{
-    const std::uint64_t lineBytes = LineBytes(n1);
-    return std::clamp<std::uint64_t>(kWindowBytes / lineBytes, 1, static_cast<std::uint64_t>(n2)) * lineBytes;
-}
 
 std::uint64_t TableRunUnits(std::int64_t n1, std::int64_t n2, int files)
 {

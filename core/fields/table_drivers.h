@@ -21,14 +21,8 @@
 //   6     TabulateTrapezoid      x = y = z = 0              Hz       z = Z1
 //
 // Tables and files: Hr, Hz (types 1, 2); Hr, Hz, H_fi (3, 5); Hx, Hy, Hz
-// (4, 6). Corner label "Z \ R" for types 1, 2, 3, 5, "Y \ X" for 4, 6.
-//
-// Result file format: line 1 is the corner label and the axis-1 values; line
-// 2 + j is axis-2 value j and, for each axis-1 index i, the file's component
-// at (i, j) multiplied by Md in single precision (FieldStrength: a product
-// beyond single precision is "nan"). Every field is followed by a tab;
-// numbers as AppendTableNumber writes them; each line ends in CR LF and is
-// flushed.
+// (4, 6). Corner label "Z \ R" for types 1, 2, 3, 5, "Y \ X" for 4, 6. The
+// files' text is the one WriteResultFiles writes (result_lines.h).
 //
 // A driver returns true when its tables and files are complete. It returns
 // false, and writes nothing at all, when the kernel gives no value at the
@@ -47,10 +41,10 @@
 // with its tables and files incomplete.
 #pragma once
 
-#include "core/fields/field_tables.h"
-#include "core/runtime/parallel_grid.h"
-#include "core/fields/result_files.h"
 #include "core/materials/material_record.h"
+#include "core/results/field_tables.h"
+#include "core/results/result_files.h"
+#include "core/runtime/parallel_grid.h"
 
 namespace korvex {
 
@@ -70,18 +64,6 @@ struct TableRun {
 // The units of work of a complete run over an n1 x n2 grid with `files`
 // result files: the grid points and the lines of the files.
 std::uint64_t TableRunUnits(std::int64_t n1, std::int64_t n2, int files);
-
-// A driver's last step: writes the files of `tableCount` tables of an
-// n1 x n2 grid from run.tables (axes, tables and Md filled), "Hr.xls",
-// "Hz.xls", then "H_fi.xls". Lines are formatted on up to run.threads
-// threads and written in their order.
-void WriteResultFiles(TableRun& run, const char* cornerLabel, int tableCount, std::int32_t n1, std::int32_t n2);
-
-// The bytes a driver holds while it writes the result files of an n1 x n2
-// grid: room for the lines being formatted, up to 16 MB of them (one line at
-// least), for one file at a time. (Files written side by side contend in
-// the system and take longer.)
-std::uint64_t ResultFileBufferBytes(std::int64_t n1, std::int64_t n2);
 
 bool TabulateAxialRing(TableRun& run, float R1, float R2, float H, float r_beg, float r_end, float step_r, float z_beg,
                        float z_end, float step_z);

@@ -1,7 +1,7 @@
 #include "core/reference/literal_tables.h"
 
-#include "core/reference/literal_kernels.h"
 #include "core/materials/curves.h"
+#include "core/reference/literal_kernels.h"
 
 #include <array>
 #include <cmath>

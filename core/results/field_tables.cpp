@@ -1,4 +1,4 @@
-#include "core/fields/field_tables.h"
+#include "core/results/field_tables.h"
 
 #include <cmath>
 

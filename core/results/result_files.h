@@ -1,7 +1,7 @@
-// The result files "Hr.xls", "Hz.xls", "H_fi.xls": tab-separated text for
-// spreadsheet programs. Every field is followed by a tab, the last of a line
-// included; every line ends in CR LF (on every system) and is handed to the
-// system as soon as it ends.
+// The result files "Hr.xls", "Hz.xls", "H_fi.xls" on the disk: each written
+// through to the system line by line and replaced whole or not at all, and
+// the lock that keeps two runs into one folder apart. What the lines say is
+// result_lines.h's.
 #pragma once
 
 #include <cstddef>
@@ -16,17 +16,6 @@ struct iovec;  // <sys/uio.h>
 namespace korvex {
 
 class StopSignal;
-
-// Appends a number as printf's "%g" writes the float widened to double: at
-// most six significant digits, no trailing zeros, exponent form below 1e-4
-// and from 1e6, a point as decimal separator whatever the process's locale.
-// A value without a number (NaN) is written "nan".
-void AppendTableNumber(std::string& text, float value);
-
-// The same number written at `out`, which has room for kTableNumberChars
-// characters; returns the end of what was written.
-constexpr std::size_t kTableNumberChars = 16;
-char* WriteTableNumber(char* out, float value);
 
 // One result file, replaced as a whole or not at all. The name leads to the
 // file, through symbolic links if it is one (a link whose file does not

@@ -1,7 +1,7 @@
-#include "core/fields/result_files.h"
+#include "core/results/result_files.h"
 
+#include "core/results/result_files_test_util.h"
 #include "core/runtime/parallel_grid.h"
-#include "core/fields/result_files_test_util.h"
 
 #include <gtest/gtest.h>
 

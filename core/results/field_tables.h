@@ -1,5 +1,5 @@
-// The parameters and the results of one element calculation, and the rule
-// that turns a range into grid values.
+// The results of one element calculation: its tables, the rule that turns a
+// range into the values of their axes, and the field a table value stands for.
 #pragma once
 
 #include <cmath>
@@ -40,38 +40,6 @@ struct UninitialisedAllocator : std::allocator<T> {
 // The values of a table or an axis: a std::vector whose resize leaves new
 // values uninitialised, to be written before they are read.
 using TableValues = std::vector<float, UninitialisedAllocator<float>>;
-
-// The parameters of one element calculation: 24 floats in this order,
-// millimetres and radians, named as the element dialog's labels name them.
-// A dialog fills the fields of its element type; the others stay 0. The
-// segment (type 5) keeps its radii R1 and R2 in d and D.
-struct ElementParams {
-    float d = 0.0f;
-    float D = 0.0f;
-    float H = 0.0f;
-    float r_beg = 0.0f;
-    float r_end = 0.0f;
-    float step_r = 0.0f;
-    float z_beg = 0.0f;
-    float z_end = 0.0f;
-    float step_z = 0.0f;
-    float fi_a = 0.0f;
-    float A = 0.0f;
-    float B = 0.0f;
-    float X1_beg = 0.0f;
-    float X1_end = 0.0f;
-    float step_X1 = 0.0f;
-    float Y1_beg = 0.0f;
-    float Y1_end = 0.0f;
-    float step_Y1 = 0.0f;
-    float Z1 = 0.0f;
-    float fi_c = 0.0f;
-    float F = 0.0f;
-    float a = 0.0f;
-    float b = 0.0f;
-    float c = 0.0f;
-};
-static_assert(sizeof(ElementParams) == 24 * sizeof(float));
 
 // The results of one element calculation: two or three tables of field
 // values per unit magnetization over a grid, the factor N and the working
