@@ -85,8 +85,8 @@ KORVEX_KERNEL_BENCHMARKS(BM_Trapezoid, ComputeTrapezoidField);
 // BM_Run<Type>/threads:1 ours on one thread, BM_Run<Type>/threads:N ours on
 // N threads (N = the cores of the machine).
 
-#include "core/fields/element_cases_test_util.h"
-#include "core/fields/element_run.h"
+#include "core/elements/element_cases_test_util.h"
+#include "core/elements/element_run.h"
 #include "core/reference/literal_tables.h"
 #include "core/runtime/parallel_grid.h"
 

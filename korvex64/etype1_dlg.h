@@ -17,7 +17,7 @@
 // as it was, "Table" included.
 #pragma once
 
-#include "core/fields/element_run.h"
+#include "core/elements/element_run.h"
 #include "core/materials/material_record.h"
 #include "core/results/field_tables.h"
 #include "dialogkit/dialog.h"

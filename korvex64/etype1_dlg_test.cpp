@@ -1,6 +1,6 @@
 #include "korvex64/etype1_dlg.h"
 
-#include "core/fields/element_run.h"
+#include "core/elements/element_run.h"
 #include "core/results/file_size_limit_test_util.h"
 #include "dialogkit/progress_window.h"
 #include "dialogkit/resources.h"

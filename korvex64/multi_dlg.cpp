@@ -1,6 +1,6 @@
 #include "korvex64/multi_dlg.h"
 
-#include "core/fields/element_types.h"
+#include "core/elements/element_types.h"
 #include "core/results/field_tables.h"
 #include "core/runtime/parallel_grid.h"
 #include "dialogkit/application.h"

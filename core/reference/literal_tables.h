@@ -14,7 +14,7 @@
 // against these byte for byte, and the benchmarks measure the speed-up.
 #pragma once
 
-#include "core/fields/element_types.h"
+#include "core/elements/element_types.h"
 #include "core/materials/material_record.h"
 #include "core/results/field_tables.h"
 

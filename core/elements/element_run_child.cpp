@@ -6,7 +6,7 @@
 //
 // "named": the run writes named temporary files, as on a file system without
 // unnamed ones. Ends with 3 when the run ended before it was caught writing.
-#include "core/fields/element_run.h"
+#include "core/elements/element_run.h"
 #include "core/results/field_tables.h"
 #include "core/results/result_files.h"
 

@@ -1,4 +1,4 @@
-#include "core/fields/element_types.h"
+#include "core/elements/element_types.h"
 #include "core/kernels/field_kernels.h"
 
 #include <algorithm>

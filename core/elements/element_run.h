@@ -2,7 +2,7 @@
 // the dialog's parameters to filled tables and written result files.
 #pragma once
 
-#include "core/fields/element_types.h"
+#include "core/elements/element_types.h"
 #include "core/materials/material_catalogue.h"
 #include "core/materials/material_record.h"
 #include "core/results/field_tables.h"

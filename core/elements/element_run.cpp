@@ -1,6 +1,6 @@
-#include "core/fields/element_run.h"
+#include "core/elements/element_run.h"
 
-#include "core/fields/table_drivers.h"
+#include "core/elements/table_drivers.h"
 #include "core/results/result_files.h"
 #include "core/results/result_lines.h"
 #include "core/runtime/parallel_grid.h"

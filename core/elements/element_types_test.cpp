@@ -1,7 +1,7 @@
-#include "core/fields/element_types.h"
+#include "core/elements/element_types.h"
 
-#include "core/fields/element_cases_test_util.h"
-#include "core/fields/element_run.h"
+#include "core/elements/element_cases_test_util.h"
+#include "core/elements/element_run.h"
 #include "core/kernels/field_kernels.h"
 #include "core/materials/material_catalogue.h"
 #include "core/reference/literal_tables.h"

@@ -5,7 +5,7 @@
 // none of it reaches the program.
 #pragma once
 
-#include "core/fields/element_types.h"
+#include "core/elements/element_types.h"
 #include "core/results/field_tables.h"
 
 #include <array>

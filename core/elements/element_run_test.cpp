@@ -1,6 +1,6 @@
-#include "core/fields/element_run.h"
+#include "core/elements/element_run.h"
 
-#include "core/fields/element_cases_test_util.h"
+#include "core/elements/element_cases_test_util.h"
 #include "core/kernels/field_kernels.h"
 #include "core/materials/curves.h"
 #include "core/reference/literal_kernels.h"

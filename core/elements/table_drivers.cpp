@@ -1,4 +1,4 @@
-#include "core/fields/table_drivers.h"
+#include "core/elements/table_drivers.h"
 
 #include "core/kernels/field_kernels.h"
 #include "core/materials/curves.h"
