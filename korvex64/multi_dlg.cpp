@@ -33,8 +33,8 @@ namespace ws = dlgkit::ws;
 
 namespace {
 
-// The columns' width on the platform the window was drawn for, in pixels
-// of its dialog font.
+// The columns' width the window was laid out with, in pixels of the
+// template font (TemplatePixelsX scales it to this desktop's font).
 constexpr int kColumnWidth = 80;
 
 // The pixels a text takes in a font with every digit as wide as the font's

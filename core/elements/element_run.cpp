@@ -220,7 +220,7 @@ void SettleFiles(RunFiles& files, const std::filesystem::path& directory, const 
     }
 }
 
-// Steps 1 to 7 of a run whose grid SizeGrid accepted.
+// Steps 2 to 4 of a run (CalculateFieldTables) whose grid SizeGrid accepted.
 ElementRunResult Perform(ElementType type, const ElementParams& params, std::int32_t materialIndex,
                          const MaterialCatalogue& catalogue, MaterialRecord& material, FieldTableSet& tables,
                          const ElementRunOptions& options, GridSize size, RunControl& control)

@@ -100,24 +100,23 @@ std::optional<ElementRunOutcome> CheckElementGrid(ElementType type, const Elemen
 // One element calculation of `type` (element_types.h: types 1 to 6, the
 // axially, radially, diametrically magnetized ring, plate, segment,
 // trapezoid) with `params` and the catalogue's material `materialIndex`. In
-// this order:
-//   0. counts the grid (GridCount) and refuses a grid that is empty or too
+// this order (docs/architecture.md numbers the steps alike):
+//   1. counts the grid (GridCount) and refuses a grid that is empty or too
 //      large (CheckElementGrid): GridEmpty or GridTooLarge, with the tables,
 //      `material` and the result files untouched;
-//   1. releases the tables `tables` holds;
-//   2. replaces `material` by the material's eight curve values (Mc = 0);
-//   3. opens "Hr.xls", "Hz.xls" and, for types 3 to 6, "H_fi.xls" for
-//      replacement (ResultFile: the lines go to a temporary file beside
-//      each; types 1 and 2 leave an existing "H_fi.xls" alone), asking for
-//      a stop before each; no opening waits (a pipe that nobody reads is a
-//      file that cannot be written);
-//   4-5. allocates the tables and axis arrays for exactly the counts of the
-//      grid, nAlloc2 (axis 2) and nAlloc1 (axis 1); should the memory not be
-//      there after all, GridTooLarge with the files untouched;
-//   6. calls the type's table driver (table_drivers.h) with d/2 and D/2 as
-//      the radii of types 1 to 3 and d, D as those of type 5, which finds N
-//      and the working point, fills the tables and writes the files;
-//   7. puts the files in place ("Hr.xls", "Hz.xls" for types 1 and 2;
+//   2. releases the tables `tables` holds, replaces `material` by the
+//      material's eight curve values (Mc = 0) and opens "Hr.xls", "Hz.xls"
+//      and, for types 3 to 6, "H_fi.xls" for replacement (ResultFile: the
+//      lines go to a temporary file beside each; types 1 and 2 leave an
+//      existing "H_fi.xls" alone), asking for a stop before each; no opening
+//      waits (a pipe that nobody reads is a file that cannot be written);
+//   3. allocates the tables and axis arrays for exactly the counts of the
+//      grid, nAlloc2 (axis 2) and nAlloc1 (axis 1) (should the memory not be
+//      there after all, GridTooLarge with the files untouched), and calls
+//      the type's table driver (table_drivers.h) with d/2 and D/2 as the
+//      radii of types 1 to 3 and d, D as those of type 5, which finds N and
+//      the working point, fills the tables and writes the files;
+//   4. puts the files in place ("Hr.xls", "Hz.xls" for types 1 and 2;
 //      "H_fi.xls", "Hz.xls", "Hr.xls" otherwise) when the run is complete
 //      or refused, and removes the temporary files otherwise. It puts them
 //      in place holding the lock of the folder (ResultFolderLock), so that

@@ -1,7 +1,7 @@
 // The six field kernels written once more, straight from their formulas, as
 // the reference the fast kernels of field_kernels.h are held against.
 //
-// Independent on purpose: nothing here is shared with field_kernels.cpp, so
+// Independent on purpose: nothing here is shared with the fast kernels, so
 // a fault in one of the two forms shows as a difference. Every term is a
 // function of its own named as in the formulas, recomputed wherever it
 // appears (the cosine of every sample azimuth, every square root, every
