@@ -1,8 +1,8 @@
 // The field kernels at representative points, each beside its straightforward
 // form (everything recomputed per sample), so the speed-up is measured in one
 // run: compare BM_<Kernel>/fast with BM_<Kernel>/literal.
-#include "core/fields/field_kernels.h"
-#include "core/fields/literal_kernels.h"
+#include "core/kernels/field_kernels.h"
+#include "core/reference/literal_kernels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,10 +85,10 @@ KORVEX_KERNEL_BENCHMARKS(BM_Trapezoid, ComputeTrapezoidField);
 // BM_Run<Type>/threads:1 ours on one thread, BM_Run<Type>/threads:N ours on
 // N threads (N = the cores of the machine).
 
-#include "core/fields/element_cases_test_util.h"
-#include "core/fields/element_run.h"
-#include "core/fields/literal_tables.h"
-#include "core/fields/parallel_grid.h"
+#include "core/elements/element_cases_test_util.h"
+#include "core/elements/element_run.h"
+#include "core/reference/literal_tables.h"
+#include "core/runtime/parallel_grid.h"
 
 #include <cmath>
 
@@ -166,8 +166,9 @@ BENCHMARK(BM_Run)->Apply(RunArguments)->Unit(benchmark::kMillisecond)->UseRealTi
 // counter `vs_literal` is the time of the straightforward procedure on the
 // same grid, measured in the same process, divided by ours: the speed-up.
 
-#include "core/fields/field_kernels.h"
-#include "core/fields/table_drivers.h"
+#include "core/kernels/field_kernels.h"
+#include "core/results/result_files.h"
+#include "core/results/result_lines.h"
 
 #include <chrono>
 #include <cmath>
@@ -354,15 +355,15 @@ void BM_PlateKernels1001(benchmark::State& state)
 void BM_PlateFiles1001(benchmark::State& state)
 {
     PlateTables plate;
-    korvex::MaterialRecord record;
     korvex::RunControl control;
     const ScratchDirectory dir;
     for (auto _ : state) {
         korvex::ResultFile hr(dir.path(), "Hr.xls");
         korvex::ResultFile hz(dir.path(), "Hz.xls");
         korvex::ResultFile hfi(dir.path(), "H_fi.xls");
-        korvex::TableRun run{record, plate.tables, hr, hz, &hfi, static_cast<unsigned>(state.range(0)), control};
-        korvex::WriteResultFiles(run, "Y \\ X", 3, 1001, 1001);
+        korvex::ResultFile* const files[] = {&hr, &hz, &hfi};
+        korvex::WriteResultFiles(plate.tables, files, "Y \\ X", 1001, 1001, static_cast<unsigned>(state.range(0)),
+                                 control);
         hfi.Commit();
         hz.Commit();
         hr.Commit();

@@ -5,8 +5,8 @@
 // row, its row labels kept in view. The window reads the calculation's shared snapshot;
 // what it adds beyond it is reported as the counter window_MB (resident
 // memory after the window is drawn, less before it opened).
-#include "core/fields/field_kernels.h"
-#include "core/fields/field_tables.h"
+#include "core/kernels/field_kernels.h"
+#include "core/results/field_tables.h"
 #include "dialogkit/controls.h"
 #include "dialogkit/dialog.h"
 #include "korvex64/etype1_dlg.h"

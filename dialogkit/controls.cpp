@@ -179,7 +179,9 @@ int ComboBox::AddString(const QString& text)
     ++m_silent;
     const int selected = currentIndex();
     addItem(text);
-    // Qt selects the first item of an empty list; the platform's list does not.
+    // Qt selects the first item added to an empty list; filling a list
+    // chooses nothing for the user: it stays without a selection (-1) until
+    // the program or the user makes one.
     setCurrentIndex(selected);
     --m_silent;
     return count() - 1;

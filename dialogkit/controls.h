@@ -105,10 +105,9 @@ QPixmap SetPictureIcon(QLabel& control, int id, int size = 32);
 
 // A report-style list: columns with headers, rows of a label and sub-items.
 // It holds its rows itself (InsertColumn, InsertItem, SetItemText), or it
-// shows a model the program gives it (SetModel), like the platform's
-// owner-data list: the list asks for a cell's text only when it draws the
-// cell, so a model of millions of cells costs nothing until it is looked at
-// (a row costs the list a few bytes, a column likewise). The read functions
+// shows a model the program gives it (SetModel) and asks for a cell's text
+// only when it draws the cell, so a model of millions of cells costs nothing
+// until it is looked at (a row costs the list a few bytes, a column likewise). The read functions
 // (ColumnHeader, GetItemText, ...) read either.
 enum class ColumnAlign { Left, Center, Right };
 class ListView : public QTableView {

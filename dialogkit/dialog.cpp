@@ -332,7 +332,9 @@ struct Dialog::ControlBuilders {
         if (c.style & cs::kCenterImage) {
             label->setAlignment(Qt::AlignCenter);
         }
-        // Otherwise the platform's picture control takes its image's size.
+        // Otherwise the control takes its picture's size (SetPictureBitmap):
+        // a picture is shown at its own size, never scaled to the rectangle
+        // the template gives.
         if (c.kind == ControlKind::Picture) {
             SetPictureBitmap(*label, c.imageId);
         } else {

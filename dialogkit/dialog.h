@@ -32,9 +32,10 @@
 //
 // Window menu: a template with ws::kSysMenu has a window menu of its own,
 // opened by a right click on the dialog's background and by Alt+Space, with
-// "Move" (where the platform can move a window for us) and "Close", in the
-// words the program hands over (SetSystemMenuTexts); items
-// appended with AppendSystemMenuItem come after them and reach OnSysCommand.
+// "Move" (enabled where Qt's platform plugin, xcb or Wayland, lets the window
+// manager move the window) and "Close", in the words the program hands over
+// (SetSystemMenuTexts); items appended with AppendSystemMenuItem come after
+// them and reach OnSysCommand.
 //
 // Timers: SetTimer(id, ms) starts (or restarts) a repeating timer that calls
 // OnTimer(id) until KillTimer(id); a one-shot timer kills itself in OnTimer.

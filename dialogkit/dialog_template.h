@@ -32,7 +32,7 @@ enum class ControlKind {
     GroupBox,     // frame with a caption; does not parent the controls it frames
     RadioButton,  // auto radio button; all radio buttons of a dialog form one group
     CheckBox,     // auto check box
-    StaticText,   // label; wraps words like the platform's static text
+    StaticText,   // label; its words wrap at the control's width
     Picture,      // bitmap resource `imageId`, control takes the bitmap's size
     Icon,         // icon resource `imageId`, shown at 32x32 pixels
     ComboBox,     // drop-down list (dlgkit::ComboBox)
@@ -150,9 +150,9 @@ int MulDiv(int a, int b, int c);
 
 QRect DluToPixels(const QRect& dlu, BaseUnits units);
 
-// The base units of the template font ("MS Shell Dlg" 8) on the platform the
-// templates were drawn for, at 96 dots per inch. A size that platform gives
-// in pixels (a list column's width, say) is a size in that font: it scales to
+// The base units the templates were laid out in: their font ("MS Shell Dlg"
+// 8) at 96 dots per inch, 6 by 13 pixels. A size a template's window gives in
+// pixels (a list column's width, say) is a size in that font: it scales to
 // this desktop's font through these units.
 inline constexpr BaseUnits kTemplateFontBaseUnits{6, 13};
 // `pixels` across in the template font there, in pixels of a font with `units`.

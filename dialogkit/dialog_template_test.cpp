@@ -88,8 +88,9 @@ TEST(DialogFont, ShellDialogFontGivesComparableBaseUnits)
     const QFontMetrics metrics(font);
     EXPECT_EQ(units.by, metrics.height());
     EXPECT_EQ(units, BaseUnitsFromMetrics(metrics.horizontalAdvance(QLatin1String(kBaseUnitSample)), metrics.height()));
-    // The platform's 8-point dialog font measures 6 x 13 at 96 dpi; the
-    // desktop's sans font at 8 points must land near it.
+    // The templates were laid out in base units of 6 x 13
+    // (kTemplateFontBaseUnits); the desktop's sans font at 8 points must land
+    // near them.
     EXPECT_GE(units.bx, 5);
     EXPECT_LE(units.bx, 8);
     EXPECT_GE(units.by, 11);

@@ -25,7 +25,8 @@ QPixmap LoadBitmap(int id, qreal devicePixelRatio = 1);
 // shown; its one available size is the drawing's own.
 QIcon LoadBitmapIcon(int id);
 // The icon drawn from its SVG at whatever size and density it is shown; it
-// offers the platform's 16, 32 and 48 pixel sizes.
+// names 16, 32 and 48 pixels as its sizes (availableSizes), for a window
+// manager or a button that picks one of those an icon offers.
 QIcon LoadIcon(int id);
 // The icon drawn at one size.
 QPixmap LoadIconPixmap(int id, int size = 32, qreal devicePixelRatio = 1);

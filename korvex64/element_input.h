@@ -1,7 +1,7 @@
 // What the element dimension dialog shows of each element type: the label
 // of every input slot, which slots are in use, the picture and the message
 // of every refused dimension test. The types themselves, their inputs, grids
-// and dimension tests, are described in the core (core/fields/element_types.h);
+// and dimension tests, are described in the core (core/elements/element_types.h);
 // this unit only maps them onto the dialog's controls and texts.
 //
 // The slots in use come first:
@@ -14,7 +14,7 @@
 //   6     a     b     c  H       F       X1_beg   X1_end  step_X1  Y1_beg   Y1_end      step_Y1     Z1
 #pragma once
 
-#include "core/fields/element_types.h"
+#include "core/elements/element_types.h"
 #include "korvex64/texts.h"
 
 #include <optional>

@@ -17,9 +17,9 @@
 // as it was, "Table" included.
 #pragma once
 
-#include "core/fields/element_run.h"
-#include "core/fields/field_tables.h"
+#include "core/elements/element_run.h"
 #include "core/materials/material_record.h"
+#include "core/results/field_tables.h"
 #include "dialogkit/dialog.h"
 #include "dialogkit/progress_window.h"
 #include "korvex64/numeric_input.h"

@@ -1,12 +1,12 @@
 #include "korvex64/etype1_dlg.h"
 
-#include "core/fields/element_run.h"
-#include "core/fields/file_size_limit_test_util.h"
+#include "core/elements/element_run.h"
+#include "core/results/file_size_limit_test_util.h"
+#include "dialogkit/progress_window.h"
 #include "dialogkit/resources.h"
 #include "korvex64/element_input.h"
 #include "korvex64/element_test_util.h"
 #include "korvex64/number_texts.h"
-#include "dialogkit/progress_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -667,7 +667,7 @@ TEST_F(ElementWindowsTest, ADiskFullPartWayKeepsTheOldFilesAndIsReported)
 // ------------------------------------------------------------ result files
 
 struct FileCase {
-    const char* name;  // of the files under core/fields/testdata/golden
+    const char* name;  // of the files under core/reference/testdata/golden
     int type;
     int material;
     QStringList texts;
@@ -696,7 +696,7 @@ TEST_P(ElementResultFiles, AreThoseOfTheCoreRun)
         EXPECT_FALSE(QFile::exists("H_fi.xls"));
     }
     for (const QString& file : files) {
-        const QString golden = QStringLiteral(KORVEX_FIELDS_TESTDATA "/golden/") + c.name + "_" + file;
+        const QString golden = QStringLiteral(KORVEX_REFERENCE_TESTDATA "/golden/") + c.name + "_" + file;
         ASSERT_TRUE(QFile::exists(golden)) << golden.toStdString();
         EXPECT_EQ(ReadAll(file), ReadAll(golden)) << file.toStdString();
     }

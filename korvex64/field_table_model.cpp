@@ -1,6 +1,6 @@
 #include "korvex64/field_table_model.h"
 
-#include "core/fields/parallel_grid.h"
+#include "core/runtime/parallel_grid.h"
 #include "korvex64/number_texts.h"
 
 #include <QSize>

@@ -5,7 +5,7 @@
 // showing them, and writes a cell's text only when a view asks for it.
 #pragma once
 
-#include "core/fields/field_tables.h"
+#include "core/results/field_tables.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

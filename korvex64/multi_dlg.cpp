@@ -1,8 +1,8 @@
 #include "korvex64/multi_dlg.h"
 
-#include "core/fields/element_types.h"
-#include "core/fields/field_tables.h"
-#include "core/fields/parallel_grid.h"
+#include "core/elements/element_types.h"
+#include "core/results/field_tables.h"
+#include "core/runtime/parallel_grid.h"
 #include "dialogkit/application.h"
 #include "dialogkit/controls.h"
 #include "dialogkit/frozen_column.h"
@@ -34,8 +34,8 @@ namespace ws = dlgkit::ws;
 
 namespace {
 
-// The columns' width on the platform the window was drawn for, in pixels
-// of its dialog font.
+// The columns' width the window was laid out with, in pixels of the
+// template font (TemplatePixelsX scales it to this desktop's font).
 constexpr int kColumnWidth = 80;
 
 // The pixels a text takes in a font with every digit as wide as the font's

@@ -12,7 +12,7 @@
 // it scrolls sideways.
 #pragma once
 
-#include "core/fields/field_tables.h"
+#include "core/results/field_tables.h"
 #include "dialogkit/dialog.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "korvex64/number_texts.h"
 
-#include "core/fields/field_tables.h"
+#include "core/results/field_tables.h"
 
 #include <charconv>
 #include <cmath>
