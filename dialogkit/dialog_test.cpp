@@ -439,6 +439,25 @@ TEST(MessageBox, IsAtLeastAsWideAsItsCaption)
     }
 }
 
+// A box opens centred over the window it belongs to, at the size it shows
+// with, not at the size it had before it laid out its text.
+TEST(MessageBox, OpensCentredOverItsOwner)
+{
+    MainWindowScope scope;
+    scope.main.move(200, 150);
+    for (const QString& text : {QStringLiteral("Insufficient data"),
+                                QStringLiteral("A message long enough to make its box wider than the caption")}) {
+        QRect box;
+        OnNextModal([&](QWidget* modal) {
+            box = modal->frameGeometry();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        ShowMessage(&scope.main, text, MessageIcon::Error);
+        const QPoint offset = box.center() - scope.main.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << text.toStdString() << ": " << offset.x() << ", " << offset.y();
+    }
+}
+
 TEST(Dialog, TitleBarShowsALineBreakAsABlankAndKeepsTheTitle)
 {
     struct Case {

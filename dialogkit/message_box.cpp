@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -41,10 +42,15 @@ QMessageBox::Icon ToQt(MessageIcon icon)
 
 // QMessageBox sizes itself to its text whenever it lays itself out, and
 // leaves a short text's caption cut in the title bar; this box widens itself
-// to its caption after each of those.
+// to its caption after each of those. It takes its final size only as it
+// shows, after it was placed at the size it had before: it centres itself
+// over its owner once more then, before the desktop draws it.
 class CaptionWideMessageBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    CaptionWideMessageBox(Icon icon, const QString& title, const QString& text, QWidget* ownerWindow)
+        : QMessageBox(icon, title, text, QMessageBox::Ok), m_ownerWindow(ownerWindow)
+    {
+    }
 
 protected:
     bool event(QEvent* e) override
@@ -56,8 +62,14 @@ protected:
                 setFixedSize(wanted, height());
             }
         }
+        if (e->type() == QEvent::Show) {
+            CentreOver(*this, m_ownerWindow);
+        }
         return handled;
     }
+
+private:
+    QPointer<QWidget> m_ownerWindow;
 };
 
 }  // namespace
@@ -85,7 +97,7 @@ int ShowMessage(QWidget* owner, const QString& text, MessageIcon icon)
         return kIdOk;
     }
     QWidget* ownerWindow = SafeOwner(owner);
-    CaptionWideMessageBox box(ToQt(icon), record.caption, record.text, QMessageBox::Ok);
+    CaptionWideMessageBox box(ToQt(icon), record.caption, record.text, ownerWindow);
     RunModal(box, ownerWindow, [&box] { return box.isVisible(); });
     return kIdOk;
 }

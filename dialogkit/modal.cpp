@@ -200,7 +200,6 @@ private:
 // desktop keeps it on top; without a visible owner, on the primary screen.
 void PlaceModal(QWidget& modal, QWidget* ownerWindow)
 {
-    QPoint centre;
     if (ownerWindow != nullptr && ownerWindow->isVisible()) {
         // Both native windows first: the transient link needs them, and the
         // frame is known only once they exist.
@@ -209,6 +208,16 @@ void PlaceModal(QWidget& modal, QWidget* ownerWindow)
         if (modal.windowHandle() != nullptr) {
             modal.windowHandle()->setTransientParent(ownerWindow->windowHandle());
         }
+    }
+    CentreOver(modal, ownerWindow);
+}
+
+}  // namespace
+
+void CentreOver(QWidget& modal, QWidget* ownerWindow)
+{
+    QPoint centre;
+    if (ownerWindow != nullptr && ownerWindow->isVisible()) {
         centre = ownerWindow->frameGeometry().center();
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         centre = screen->availableGeometry().center();
@@ -220,8 +229,6 @@ void PlaceModal(QWidget& modal, QWidget* ownerWindow)
     modal.move(r.topLeft());
     KeepOnScreen(modal);
 }
-
-}  // namespace
 
 QWidget* SafeOwner(QWidget* hint)
 {

@@ -49,6 +49,12 @@ private:
     QWidget* m_blocked[2] = {nullptr, nullptr};
 };
 
+// Centres `modal` over `ownerWindow` (over the primary screen without a
+// visible owner) at its present size, within the screen's free area. A
+// ModalScope does this as the box opens; a box that sizes itself only as it
+// shows does it once more then.
+void CentreOver(QWidget& modal, QWidget* ownerWindow);
+
 // The newest modal window still open (a Dialog run by DoModal or a message
 // box), else null.
 QWidget* TopModalWindow();
