@@ -101,8 +101,10 @@ private:
             return false;
         }
         m_pageLength = Le(directory + 0x10, 4);
+        // chmlib starts a look-up at the first listing page for any root
+        // below 0, not only for -1, the mark of a directory without index.
         m_indexRoot = static_cast<std::int32_t>(Le(directory + 0x1C, 4));
-        if (m_indexRoot == -1) {
+        if (m_indexRoot < 0) {
             m_indexRoot = static_cast<std::int32_t>(Le(directory + 0x20, 4));
         }
         if (m_pageLength < kSmallestPage || m_pageLength > m_size) {

@@ -125,6 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
                        return test::MakeChm(Stored(), QByteArray(), {0x1000, true});
                    },
                    false},
+        LayoutCase{"IndexPageLeadingToItselfFromANegativeRoot",
+                   [] {
+                       // Any root below 0 sends the look-up to the first
+                       // listing page, which is here the index page.
+                       const QByteArray loop = test::MakeChm(Stored(), QByteArray(), {0x1000, true});
+                       return Patched(Patched(loop, kItsp + 0x1C, 0xFFFFFF7Fu), kItsp + 0x20, 1);
+                   },
+                   false},
         LayoutCase{"ControlDataWindowOfOneByte",
                    [] { return test::MakeChm(Compressed(test::LzxControlData(1, 0x10000, 1, 1))); }, false},
         LayoutCase{"ControlDataWindowBeyondTheDecoder",
