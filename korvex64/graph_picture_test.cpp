@@ -23,15 +23,7 @@ namespace {
 constexpr korvex::CurveForm kMagnetization = korvex::CurveForm::Magnetization;
 constexpr korvex::CurveForm kInduction = korvex::CurveForm::Induction;
 
-const korvex::MaterialCatalogue& Catalogue()
-{
-    static const korvex::MaterialCatalogue catalogue = [] {
-        korvex::MaterialCatalogue c;
-        c.LoadBuiltinMaterials();
-        return c;
-    }();
-    return catalogue;
-}
+using korvex::testing_util::Catalogue;
 
 korvex::MaterialRecord Grade(int index)
 {
